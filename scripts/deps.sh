@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running zorna need.
+# Does nothing when they are all present; otherwise runs apt-get update once,
+# then installs what is missing (with sudo when not root).
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkg-config
+  libsdl2-dev        # window, input and audio on the desktop
+  libopenmpt-dev     # module rendering
+  libstb-dev         # PNG reading and writing
+  zlib1g-dev         # CRC-32 of frames in the trace
+  libgtest-dev googletest
+  libbenchmark-dev
+)
+# Extra groups: ZORNA_DEPS="clang" for the sanitizer builds, "xvfb" for the
+# desktop tests under a virtual X server.
+for extra in ${ZORNA_DEPS:-}; do
+  case "$extra" in
+    clang) packages+=(clang libclang-rt-14-dev) ;;
+    xvfb)  packages+=(xvfb xdotool xauth) ;;
+    *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "deps.sh: installing ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,15 @@
+// The run's trace (--trace FILE): one line per event, "word key=value ...".
+// The platform writes delay, msg and exit lines itself; the program reports
+// presentations, sounds and music through these calls.
+#pragma once
+
+namespace zorna::platform {
+
+// A frame was presented by the named presentation function; the frame on
+// view is the one just copied to the window.
+void trace_present(const char* fn);
+void trace_sound(int slot);
+void trace_music_start(const char* path);
+void trace_music_stop();
+
+}  // namespace zorna::platform

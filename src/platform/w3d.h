@@ -1,0 +1,111 @@
+// The 3D library: a software renderer with the operations the program uses.
+//
+// It draws textured, blended, scissored rectangles into a persistent
+// 640 x 480 draw region of 8 bits per channel. Textures are made from
+// 16-bit texel words stored big-endian (the order the picture files use);
+// the image buffer must outlive its texture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorna {
+
+struct BitMap;
+
+struct W3D_Color {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+// One vertex: position in pixels, texel coordinates in texels (not
+// normalised), colour and alpha. tex3d and spec are never written.
+struct W3D_Vertex {
+  float x = 0, y = 0;
+  double z = 0;
+  float w = 0;
+  float u = 0, v = 0, tex3d = 0;
+  W3D_Color color;
+  W3D_Color spec;
+};
+
+struct W3D_Texture;  // opaque
+struct W3D_Context;  // opaque
+
+// A triangle strip. The program always passes four vertices in the order
+// top-left, top-right, bottom-left, bottom-right of an axis-aligned rectangle.
+struct W3D_Triangles {
+  int32_t vertexcount = 0;
+  W3D_Vertex* v = nullptr;
+  W3D_Texture* tex = nullptr;
+};
+
+// A rectangle in draw-area pixels: left, top, width, height.
+struct W3D_Scissor {
+  uint32_t left = 0, top = 0, width = 0, height = 0;
+};
+
+// Texture formats.
+constexpr uint32_t W3D_A1R5G5B5 = 2;  // bit 15 alpha, then 5:5:5
+constexpr uint32_t W3D_R5G6B5 = 3;    // opaque 5:6:5
+
+// Results and error codes.
+constexpr int32_t W3D_SUCCESS = 0;
+constexpr int32_t W3D_ILLEGALINPUT = -2;
+constexpr int32_t W3D_NOMEMORY = -3;
+constexpr int32_t W3D_NODRIVER = -4;
+constexpr int32_t W3D_UNSUPPORTEDFMT = -18;
+constexpr int32_t W3D_UNSUPPORTEDTEXSIZE = -19;
+constexpr int32_t W3D_ILLEGALBITMAP = -22;
+constexpr int32_t W3D_NOPALETTE = -24;
+constexpr int32_t W3D_UNSUPPORTEDTEXFMT = -28;
+
+// States and actions.
+constexpr uint32_t W3D_AUTOTEXMANAGEMENT = 0x2;
+constexpr uint32_t W3D_TEXMAPPING = 0x100;
+constexpr uint32_t W3D_GOURAUD = 0x400;
+constexpr uint32_t W3D_BLENDING = 0x2000;
+constexpr uint32_t W3D_SCISSOR = 0x2000000;
+constexpr uint32_t W3D_ENABLE = 1;
+constexpr uint32_t W3D_DISABLE = 2;
+
+// Blend factors.
+constexpr uint32_t W3D_SRC_ALPHA = 7;
+constexpr uint32_t W3D_ONE_MINUS_SRC_ALPHA = 8;
+
+// Library and drivers.
+struct W3D_Driver {
+  std::string name;
+};
+// The name of this renderer's one driver.
+extern const char* const W3D_SOFTWARE_DRIVER_NAME;
+
+// The installed drivers; empty when none. The library itself is opened with
+// OpenLibrary("Warp3D.library", 2) (exec.h).
+std::vector<W3D_Driver> W3D_GetDrivers();
+
+// Context creation on a bitmap. On failure returns null with a negative code
+// in *error; on success *error is 0.
+W3D_Context* W3D_CreateContext(int32_t* error, BitMap* bitmap, int32_t yoffset, uint32_t driver_type,
+                               bool fast);
+void W3D_DestroyContext(W3D_Context* context);
+
+uint32_t W3D_SetState(W3D_Context* context, uint32_t state, uint32_t action);
+uint32_t W3D_SetBlendMode(W3D_Context* context, uint32_t src, uint32_t dst);
+uint32_t W3D_ClearDrawRegion(W3D_Context* context, uint32_t color);
+uint32_t W3D_SetScissor(W3D_Context* context, const W3D_Scissor* rect);
+uint32_t W3D_SetDrawRegion(W3D_Context* context, BitMap* bitmap, int32_t yoffset, const W3D_Scissor* rect);
+uint32_t W3D_LockHardware(W3D_Context* context);
+void W3D_UnLockHardware(W3D_Context* context);
+uint32_t W3D_DrawTriStrip(W3D_Context* context, W3D_Triangles* strip);
+uint32_t W3D_FlushFrame(W3D_Context* context);
+uint32_t W3D_WaitIdle(W3D_Context* context);
+
+// Texture objects. image holds width x height big-endian 16-bit words and
+// must stay allocated until W3D_FreeTexObj. Null on failure, with a negative
+// code in *error.
+W3D_Texture* W3D_AllocTexObj(W3D_Context* context, int32_t* error, const void* image, uint32_t format,
+                             uint32_t width, uint32_t height);
+void W3D_FreeTexObj(W3D_Context* context, W3D_Texture* texture);
+
+}  // namespace zorna
