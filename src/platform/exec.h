@@ -62,6 +62,9 @@ struct MsgPort {
   struct Window* window = nullptr;  // set for a window's input port
 };
 
+// Removes a message from whatever port holds it (after a WaitIO).
+void Remove(Message* message);
+
 MsgPort* CreateMsgPort();
 void DeleteMsgPort(MsgPort* port);
 void PutMsg(MsgPort* port, Message* message);
@@ -84,6 +87,7 @@ struct IORequest : Message {
   uint16_t io_Command = 0;
   uint8_t io_Flags = 0;
   int8_t io_Error = 0;
+  bool io_Done = true;  // not in flight (set by SendIO, cleared on completion)
 };
 
 struct IOStdReq : IORequest {

@@ -6,7 +6,7 @@
 
 namespace zorna {
 
-void InitRastPort(RastPort* rp) { rp->BitMap = nullptr; }
+void InitRastPort(RastPort* rp) { rp->bitmap = nullptr; }
 
 BitMap* AllocBitMap(int32_t width, int32_t height, int32_t depth, uint32_t /*flags*/,
                     const BitMap* /*friend_bitmap*/) {

@@ -15,7 +15,7 @@ struct BitMap {
 };
 
 struct RastPort {
-  BitMap* BitMap = nullptr;
+  zorna::BitMap* bitmap = nullptr;
 };
 
 constexpr uint32_t BMF_CLEAR = 0x1;

@@ -1,0 +1,65 @@
+// Start-up, run settings and the options window: the state of the whole run.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/exec.h"
+#include "platform/intuition.h"
+
+namespace zorna {
+
+// Run settings, zero until the options window sets them.
+extern int16_t window_mode;
+extern int16_t fullscreen_mode;
+extern int16_t ahi;
+extern int16_t ahi_music_only;
+extern int16_t ahi_fx_only;
+extern int32_t freq;
+extern int32_t size_of_block;
+extern int32_t num_of_blocks;
+extern int32_t offset_byte;
+extern int32_t num_channels;
+extern int32_t bit_depth;
+extern int32_t ahi_type;
+
+inline bool music_on() { return ahi == 1 || ahi_music_only == 1; }
+inline bool fx_on() { return ahi == 1 || ahi_fx_only == 1; }
+
+// Options window.
+extern Library* Warp3DBase;
+extern Screen* Scr;
+extern int32_t x;  // width of the screen last obtained
+extern int32_t y;  // its height; later the article view's text position
+extern void* VisualInfo;
+extern Gadget* Project0GList;
+extern Gadget* Project0Gadgets[5];
+extern Window* Project0Wnd;
+extern Gadget* dragbar;
+extern uint8_t* buffer_for_screen;
+extern int32_t file_size;
+extern int32_t sel;
+extern int32_t esc_options;
+
+void check_options();
+int16_t SetupScreen();
+void CloseDownScreen();
+int16_t OpenProject0Window();
+void CloseProject0Window();
+void GetInputOptions(Window* window);
+
+// Start-up and shutdown.
+extern float alp_val;
+extern float aa;
+extern int32_t i;
+extern int32_t esc;
+extern int32_t scroll;
+extern int32_t CError;
+extern Library* PtPlayBase;
+
+// The program: options, start-up, main loop, shutdown. Returns when the run
+// is over (the caller ends the process with status 0).
+void zorna_main();
+// The shutdown sequence; safe to run from any point of the start-up.
+void shutdown_sequence();
+
+}  // namespace zorna

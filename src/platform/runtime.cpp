@@ -1,0 +1,230 @@
+// The command line, the start and the end of a run.
+#include "platform/runtime.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/exec.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/script.h"
+
+#ifndef ZORNA_VERSION
+#define ZORNA_VERSION "0"
+#endif
+
+namespace zorna::platform {
+
+std::unique_ptr<Backend> make_nodisplay_backend();
+
+namespace {
+
+RunOptions g_options;
+std::unique_ptr<Backend> g_backend;
+ScriptPlayer g_script;
+std::atomic<bool> g_close_requested{false};
+bool g_close_posted = false;
+void (*g_tick_hook)(int64_t) = nullptr;
+std::vector<void (*)()> g_exit_hooks;
+
+const char kHelp[] =
+    "Usage: zorna [OPTION]...\n"
+    "The reader of the disk magazine \"The Zorna #1\". It starts with a small\n"
+    "options window (display, sound, audio format), then shows the magazine.\n"
+    "\n"
+    "Options:\n"
+    "  --progdir DIR     the directory that PROGDIR: names (default: the\n"
+    "                    program's own directory, or share/zorna when installed)\n"
+    "  --headless        no window and no audio device; frames stay in memory\n"
+    "                    and time is virtual (needs --script)\n"
+    "  --script FILE     input to replay (in a window it replays in real time)\n"
+    "  --shots DIR       where the script's shot command writes its PNG files\n"
+    "                    (default: the current directory)\n"
+    "  --trace FILE      write the run's trace: presentations with frame CRCs,\n"
+    "                    delays, input messages, sounds, music, the exit\n"
+    "  --audio-out FILE  also write everything the audio device plays to FILE\n"
+    "                    as WAV, 48000 Hz, 16-bit stereo\n"
+    "  --scale N         window scale on the desktop (default: the largest\n"
+    "                    whole factor that fits 90% of the desktop)\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
+    "\n"
+    "Script commands, one a line ('#' starts a comment; numbers decimal or 0x):\n"
+    "  wait N              N ticks (1/50 s) pass before the next commands\n"
+    "  press C | release C | key C     raw key C (release: C + 0x80)\n"
+    "  qualifier BITS      qualifier of later key and mouse messages\n"
+    "  move X Y | click X Y            pointer move; move, press, release\n"
+    "  lmb down|up | rmb down|up       mouse buttons at the pointer\n"
+    "  wheel up|down       mouse wheel (raw keys 0x7a, 0x7b)\n"
+    "  char C              typed character (options window)\n"
+    "  cycle ID ENTRY | gadget ID      options window gadgets\n"
+    "  close               the desktop asks the window to close\n"
+    "  shot NAME           write the frame on view to NAME.png\n"
+    "\n"
+    "Exit status: 0 for every end of the program itself; 2 for a usage or\n"
+    "script error; 3 when, headless, the script ended while the program\n"
+    "waits for input.\n"
+    "\n"
+    "Environment: ZORNA_FAULT=entry,... makes platform operations fail, for\n"
+    "tests (see docs/headless.md).\n";
+
+[[noreturn]] void usage(const std::string& line) {
+  std::fprintf(stderr, "zorna: %s\n", line.c_str());
+  std::fprintf(stderr, "Try 'zorna --help' for more information.\n");
+  std::exit(2);
+}
+
+std::string default_progdir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  std::filesystem::path dir = exe.parent_path();
+  if (std::filesystem::exists(dir / "data", ec)) return dir.string();
+  std::filesystem::path shared = dir.parent_path() / "share" / "zorna";
+  if (std::filesystem::exists(shared / "data", ec)) return shared.string();
+  return dir.string();
+}
+
+void on_signal(int) { g_close_requested.store(true); }
+
+}  // namespace
+
+const RunOptions& options() { return g_options; }
+bool headless() { return g_options.headless; }
+
+Backend& backend() { return *g_backend; }
+
+ScriptPlayer& script_player() { return g_script; }
+
+void set_tick_hook(void (*hook)(int64_t)) { g_tick_hook = hook; }
+void run_tick_hook(int64_t tick) {
+  if (g_tick_hook) g_tick_hook(tick);
+}
+void add_exit_hook(void (*hook)()) { g_exit_hooks.push_back(hook); }
+
+bool close_requested() { return g_close_requested.load(); }
+void request_close() { g_close_requested.store(true); }
+
+// Posts the desktop's close request to the window open now, once.
+void post_close_if_requested() {
+  if (!g_close_requested.load() || g_close_posted) return;
+  if (Window* w = input_window()) {
+    g_close_posted = true;
+    post_input(w, IDCMP_CLOSEWINDOW, 0, 0, 0, 0);
+  }
+}
+
+int start(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t k = 0; k < args.size(); ++k) {
+    std::string arg = args[k];
+    std::string value;
+    bool has_value = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      has_value = true;
+    }
+    auto take = [&]() -> std::string {
+      if (has_value) return value;
+      if (k + 1 >= args.size()) usage("option '" + arg + "' needs a value");
+      return args[++k];
+    };
+    if (arg == "--help") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("zorna %s\n", ZORNA_VERSION);
+      return 0;
+    } else if (arg == "--headless") {
+      g_options.headless = true;
+    } else if (arg == "--progdir") {
+      g_options.progdir = take();
+    } else if (arg == "--script") {
+      g_options.script = take();
+    } else if (arg == "--shots") {
+      g_options.shots = take();
+    } else if (arg == "--trace") {
+      g_options.trace = take();
+    } else if (arg == "--audio-out") {
+      g_options.audio_out = take();
+    } else if (arg == "--scale") {
+      std::string v = take();
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 1 || n > 16) usage("option '--scale' takes a whole number from 1 to 16");
+      g_options.scale = static_cast<int>(n);
+    } else {
+      usage("unknown option '" + args[k] + "'");
+    }
+  }
+  if (g_options.headless && g_options.script.empty()) usage("option '--headless' needs '--script FILE'");
+
+  if (const char* faults = std::getenv("ZORNA_FAULT")) {
+    std::string bad;
+    if (!parse_faults(faults, &bad)) usage("ZORNA_FAULT: unknown entry '" + bad + "'");
+  }
+  if (!g_options.script.empty()) {
+    std::ifstream in(g_options.script, std::ios::binary);
+    if (!in) usage("cannot read script '" + g_options.script + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+    Script script;
+    std::string error;
+    if (!parse_script(text.str(), g_options.script, &script, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(2);
+    }
+    g_script.load(std::move(script));
+  }
+  set_progdir(g_options.progdir.empty() ? default_progdir() : g_options.progdir);
+
+  if (g_options.headless) {
+    g_backend = make_headless_backend();
+  } else {
+    g_backend = make_desktop_backend();
+    if (!g_backend) {
+      std::fprintf(stderr, "zorna: no display available; 'zorna --headless --script FILE' runs without one\n");
+      g_backend = make_nodisplay_backend();
+    }
+  }
+  open_trace(g_options.trace);
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+  return -1;
+}
+
+void end_program(int status) {
+  std::fflush(stdout);
+  trace_line("exit status=%d tick=%lld", status, static_cast<long long>(now_ticks()));
+  close_trace();
+  for (auto hook : g_exit_hooks) hook();
+  if (g_backend) g_backend->finish();
+  std::fflush(nullptr);
+  if (running_processes() == 0) {
+    reap_processes();
+    g_backend.reset();
+    std::exit(status);
+  }
+  _exit(status);
+}
+
+void fail_usage(const std::string& line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  close_trace();
+  std::fflush(nullptr);
+  _exit(2);
+}
+
+}  // namespace zorna::platform

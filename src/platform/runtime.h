@@ -1,0 +1,38 @@
+// Start and end of a run: the command line, the backend (desktop or
+// headless), the trace, and the close request of the desktop.
+#pragma once
+
+#include <string>
+
+namespace zorna::platform {
+
+struct RunOptions {
+  std::string progdir;
+  bool headless = false;
+  std::string script;
+  std::string shots = ".";
+  std::string trace;
+  std::string audio_out;
+  int scale = 0;  // 0: the largest that fits
+};
+
+const RunOptions& options();
+bool headless();
+
+// Parses the command line and ZORNA_FAULT and starts the backend. Returns
+// -1 when the program is to run, else the exit status to end with at once
+// (0 after --help or --version, 2 for a usage or script error).
+int start(int argc, char** argv);
+// Ends the process: writes the trace's exit line, finishes the output
+// files, and exits with status.
+[[noreturn]] void end_program(int status);
+// Ends the run with a usage or script error (status 2): the line goes to
+// standard error.
+[[noreturn]] void fail_usage(const std::string& line);
+
+// The desktop asked to close the window (window manager, runner's close,
+// SIGINT or SIGTERM). Stays set once asked.
+bool close_requested();
+void request_close();
+
+}  // namespace zorna::platform

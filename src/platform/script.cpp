@@ -1,0 +1,214 @@
+#include "platform/script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/runtime.h"
+
+namespace zorna::platform {
+namespace {
+
+bool parse_number(const std::string& word, long* out) {
+  const char* b = word.data();
+  const char* e = b + word.size();
+  int base = 10;
+  bool neg = false;
+  if (b != e && *b == '-') {
+    neg = true;
+    ++b;
+  }
+  if (e - b > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X')) {
+    b += 2;
+    base = 16;
+  }
+  if (b == e) return false;
+  long v = 0;
+  auto r = std::from_chars(b, e, v, base);
+  if (r.ec != std::errc() || r.ptr != e) return false;
+  *out = neg ? -v : v;
+  return true;
+}
+
+bool valid_shot_name(const std::string& n) {
+  if (n.empty() || n == "." || n == "..") return false;
+  for (char c : n)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+  return true;
+}
+
+struct Syntax {
+  const char* word;
+  ScriptCommand::Kind kind;
+  int args;  // numeric arguments
+};
+
+const Syntax kSyntax[] = {
+    {"press", ScriptCommand::kPress, 1},   {"release", ScriptCommand::kRelease, 1},
+    {"key", ScriptCommand::kKey, 1},       {"qualifier", ScriptCommand::kQualifier, 1},
+    {"move", ScriptCommand::kMove, 2},     {"click", ScriptCommand::kClick, 2},
+    {"char", ScriptCommand::kChar, 1},     {"cycle", ScriptCommand::kCycle, 2},
+    {"gadget", ScriptCommand::kGadget, 1}, {"close", ScriptCommand::kClose, 0},
+};
+
+}  // namespace
+
+bool parse_script(const std::string& text, const std::string& file, Script* out, std::string* error) {
+  Script script;
+  script.file = file;
+  int64_t now = 0;
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  auto fail = [&](const std::string& what) {
+    *error = file + ":" + std::to_string(line) + ": " + what;
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    ++line;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    const std::string& cmd = w[0];
+    ScriptCommand c;
+    c.line = line;
+    std::vector<long> nums;
+    auto numbers = [&](size_t count) {
+      if (w.size() != count + 1) return false;
+      for (size_t k = 1; k <= count; ++k) {
+        long v = 0;
+        if (!parse_number(w[k], &v)) return false;
+        nums.push_back(v);
+      }
+      return true;
+    };
+    if (cmd == "wait") {
+      if (!numbers(1) || nums[0] < 0) return fail("wait takes a number of ticks");
+      now += nums[0];
+      continue;
+    }
+    bool known = false;
+    for (const Syntax& s : kSyntax) {
+      if (cmd != s.word) continue;
+      known = true;
+      if (!numbers(static_cast<size_t>(s.args)))
+        return fail(cmd + " takes " + std::to_string(s.args) + (s.args == 1 ? " number" : " numbers"));
+      c.kind = s.kind;
+      if (s.args > 0) c.a = static_cast<int>(nums[0]);
+      if (s.args > 1) c.b = static_cast<int>(nums[1]);
+    }
+    if (!known) {
+      if (cmd == "lmb" || cmd == "rmb") {
+        if (w.size() != 2 || (w[1] != "down" && w[1] != "up")) return fail(cmd + " takes down or up");
+        bool down = w[1] == "down";
+        c.kind = cmd == "lmb" ? (down ? ScriptCommand::kLmbDown : ScriptCommand::kLmbUp)
+                              : (down ? ScriptCommand::kRmbDown : ScriptCommand::kRmbUp);
+      } else if (cmd == "wheel") {
+        if (w.size() != 2 || (w[1] != "up" && w[1] != "down")) return fail("wheel takes up or down");
+        c.kind = w[1] == "up" ? ScriptCommand::kWheelUp : ScriptCommand::kWheelDown;
+      } else if (cmd == "shot") {
+        if (w.size() != 2 || !valid_shot_name(w[1]))
+          return fail("shot takes a file name of letters, digits, '.', '_' and '-'");
+        c.kind = ScriptCommand::kShot;
+        c.name = w[1];
+      } else {
+        return fail("unknown command '" + cmd + "'");
+      }
+    }
+    bool coded = c.kind == ScriptCommand::kPress || c.kind == ScriptCommand::kRelease ||
+                 c.kind == ScriptCommand::kKey;
+    if (coded && (c.a < 0 || c.a > 0x7F)) return fail("key codes are 0 to 0x7f");
+    if (c.kind == ScriptCommand::kQualifier && (c.a < 0 || c.a > 0xFFFF)) return fail("qualifier is 16 bits");
+    if ((c.kind == ScriptCommand::kMove || c.kind == ScriptCommand::kClick) &&
+        (c.a < -32768 || c.a > 32767 || c.b < -32768 || c.b > 32767))
+      return fail("pointer position out of range");
+    if (c.kind == ScriptCommand::kChar && (c.a < 0 || c.a > 255)) return fail("char codes are 0 to 255");
+    if (script.batches.empty() || script.batches.back().due != now) script.batches.push_back({now, {}});
+    script.batches.back().commands.push_back(c);
+  }
+  script.end_tick = now;
+  *out = std::move(script);
+  return true;
+}
+
+void ScriptPlayer::deliver_due(int64_t now) {
+  while (next_ < script_.batches.size() && script_.batches[next_].due <= now && input_window()) {
+    for (const ScriptCommand& c : script_.batches[next_].commands) deliver(c);
+    ++next_;
+  }
+}
+
+bool ScriptPlayer::finished(int64_t now) const {
+  return next_ >= script_.batches.size() && now >= script_.end_tick;
+}
+
+int64_t ScriptPlayer::next_due() const {
+  return next_ < script_.batches.size() ? script_.batches[next_].due : -1;
+}
+
+void ScriptPlayer::deliver(const ScriptCommand& c) {
+  Window* w = input_window();
+  auto key = [&](uint16_t code) { post_input(w, IDCMP_RAWKEY, code, qualifier_, mouse_x_, mouse_y_); };
+  auto button = [&](uint16_t code) { post_input(w, IDCMP_MOUSEBUTTONS, code, qualifier_, mouse_x_, mouse_y_); };
+  auto move = [&](int mx, int my) {
+    mouse_x_ = static_cast<int16_t>(mx);
+    mouse_y_ = static_cast<int16_t>(my);
+    post_input(w, IDCMP_MOUSEMOVE, 0xFF, qualifier_, mouse_x_, mouse_y_);
+  };
+  auto gadget = [&](int id) -> Gadget* {
+    for (Gadget* g = w->FirstGadget; g; g = g->NextGadget)
+      if (!g->context && g->kind != 0 && g->GadgetID == id) return g;
+    fail_usage(script_.file + ":" + std::to_string(c.line) + ": the open window has no gadget " +
+               std::to_string(id));
+  };
+  switch (c.kind) {
+    case ScriptCommand::kPress: key(static_cast<uint16_t>(c.a)); break;
+    case ScriptCommand::kRelease: key(static_cast<uint16_t>(c.a + 0x80)); break;
+    case ScriptCommand::kKey:
+      key(static_cast<uint16_t>(c.a));
+      key(static_cast<uint16_t>(c.a + 0x80));
+      break;
+    case ScriptCommand::kQualifier: qualifier_ = static_cast<uint16_t>(c.a); break;
+    case ScriptCommand::kMove: move(c.a, c.b); break;
+    case ScriptCommand::kLmbDown: button(SELECTDOWN); break;
+    case ScriptCommand::kLmbUp: button(SELECTUP); break;
+    case ScriptCommand::kRmbDown: button(MENUDOWN); break;
+    case ScriptCommand::kRmbUp: button(MENUUP); break;
+    case ScriptCommand::kClick:
+      move(c.a, c.b);
+      button(SELECTDOWN);
+      button(SELECTUP);
+      break;
+    case ScriptCommand::kWheelUp: key(0x7A); break;
+    case ScriptCommand::kWheelDown: key(0x7B); break;
+    case ScriptCommand::kChar:
+      post_input(w, IDCMP_VANILLAKEY, static_cast<uint16_t>(c.a), qualifier_, mouse_x_, mouse_y_);
+      break;
+    case ScriptCommand::kCycle: {
+      Gadget* g = gadget(c.a);
+      if (g->kind != CYCLE_KIND || c.b < 0 || c.b >= static_cast<int>(g->entries.size()))
+        fail_usage(script_.file + ":" + std::to_string(c.line) + ": gadget " + std::to_string(c.a) +
+                   " has no entry " + std::to_string(c.b));
+      g->active = c.b;
+      backend().show(w);
+      post_input(w, IDCMP_GADGETUP, static_cast<uint16_t>(c.b), qualifier_, mouse_x_, mouse_y_, g);
+      break;
+    }
+    case ScriptCommand::kGadget:
+      post_input(w, IDCMP_GADGETUP, 0, qualifier_, mouse_x_, mouse_y_, gadget(c.a));
+      break;
+    case ScriptCommand::kClose:
+      request_close();
+      post_input(w, IDCMP_CLOSEWINDOW, 0, qualifier_, mouse_x_, mouse_y_);
+      break;
+    case ScriptCommand::kShot: {
+      std::string path = options().shots + "/" + c.name + ".png";
+      if (!write_png(path, w)) fail_usage(script_.file + ":" + std::to_string(c.line) + ": cannot write " + path);
+      break;
+    }
+  }
+}
+
+}  // namespace zorna::platform

@@ -1,0 +1,59 @@
+// Input scripts for the runner: one command a line, delivered in batches
+// at virtual ticks. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorna::platform {
+
+struct ScriptCommand {
+  enum Kind {
+    kPress, kRelease, kKey, kQualifier, kMove, kLmbDown, kLmbUp, kRmbDown, kRmbUp, kClick,
+    kWheelUp, kWheelDown, kChar, kCycle, kGadget, kClose, kShot
+  };
+  Kind kind = kKey;
+  int a = 0;
+  int b = 0;
+  std::string name;
+  int line = 0;
+};
+
+struct ScriptBatch {
+  int64_t due = 0;  // tick at which the batch is delivered
+  std::vector<ScriptCommand> commands;
+};
+
+struct Script {
+  std::string file;
+  std::vector<ScriptBatch> batches;
+  int64_t end_tick = 0;  // when the last wait has passed
+};
+
+// Parses a script; on error returns false with "FILE:LINE: what" in *error.
+bool parse_script(const std::string& text, const std::string& file, Script* out, std::string* error);
+
+// Delivers a script's batches to the window open at the time.
+class ScriptPlayer {
+ public:
+  void load(Script script) { script_ = std::move(script); }
+  bool loaded() const { return !script_.file.empty(); }
+  // Delivers every batch due at or before now (when a window is open).
+  void deliver_due(int64_t now);
+  // Everything delivered and the last wait passed: nothing more arrives.
+  bool finished(int64_t now) const;
+  // The tick of the next undelivered batch, or -1.
+  int64_t next_due() const;
+  int64_t end_tick() const { return script_.end_tick; }
+
+ private:
+  void deliver(const ScriptCommand& c);
+  Script script_;
+  size_t next_ = 0;
+  uint16_t qualifier_ = 0;
+  int16_t mouse_x_ = 0;
+  int16_t mouse_y_ = 0;
+};
+
+}  // namespace zorna::platform

@@ -1,0 +1,66 @@
+// The run's trace file and its lines.
+#include "platform/trace.h"
+
+#include <zlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+
+namespace zorna::platform {
+namespace {
+
+std::FILE* g_trace = nullptr;
+std::mutex g_lock;
+long g_presents = 0;
+Window* g_presented = nullptr;
+
+long long tick() { return static_cast<long long>(now_ticks()); }
+
+}  // namespace
+
+void open_trace(const std::string& path) {
+  if (!path.empty()) g_trace = std::fopen(path.c_str(), "w");
+}
+
+void close_trace() {
+  std::lock_guard<std::mutex> g(g_lock);
+  if (g_trace) std::fclose(g_trace);
+  g_trace = nullptr;
+}
+
+void trace_line(const char* fmt, ...) {
+  std::lock_guard<std::mutex> g(g_lock);
+  if (!g_trace) return;
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(g_trace, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', g_trace);
+}
+
+void trace_message(const IntuiMessage* m) {
+  trace_line("msg class=0x%x code=0x%x qual=0x%x x=%d y=%d tick=%lld", static_cast<unsigned>(m->Class),
+             static_cast<unsigned>(m->Code), static_cast<unsigned>(m->Qualifier), m->MouseX, m->MouseY, tick());
+}
+
+void note_presented_window(Window* w) { g_presented = w; }
+
+void trace_present(const char* fn) {
+  ++g_presents;
+  if (!g_trace) return;
+  std::vector<uint8_t> rgb;
+  frame_rgb(g_presented, &rgb);
+  unsigned long crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, rgb.data(), static_cast<uInt>(rgb.size()));
+  trace_line("present n=%ld fn=%s tick=%lld crc=%08lx", g_presents, fn, tick(), crc);
+}
+
+void trace_sound(int slot) { trace_line("sound slot=%d tick=%lld", slot, tick()); }
+void trace_music_start(const char* path) { trace_line("music start file=%s tick=%lld", path, tick()); }
+void trace_music_stop() { trace_line("music stop tick=%lld", tick()); }
+
+}  // namespace zorna::platform

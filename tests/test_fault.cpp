@@ -1,0 +1,54 @@
+// Parsing of the ZORNA_FAULT list and the counters it drives.
+#include <gtest/gtest.h>
+
+#include "platform/fault.h"
+
+using namespace zorna::platform;
+
+namespace {
+
+struct FaultGuard {
+  ~FaultGuard() { clear_faults(); }
+};
+
+TEST(Faults, ParsesEveryKindOfEntry) {
+  FaultGuard guard;
+  std::string bad;
+  ASSERT_TRUE(parse_faults("alloc:3,w3d-library,w3d-drivers:QuarkTex;Other,screen:-5,context:-18,"
+                           "texture:2,texture:4:-19,window,process",
+                           &bad))
+      << bad;
+  EXPECT_TRUE(fault_set("w3d-library"));
+  EXPECT_TRUE(fault_set("window"));
+  EXPECT_TRUE(fault_set("process"));
+  EXPECT_FALSE(fault_set("bitmap"));
+  EXPECT_EQ(fault_code("screen"), -5);
+  EXPECT_EQ(fault_code("context"), -18);
+  EXPECT_FALSE(fault_code("missing").has_value());
+  EXPECT_EQ(fault_drivers(), (std::vector<std::string>{"QuarkTex", "Other"}));
+
+  std::vector<bool> allocs;
+  for (int n = 0; n < 4; ++n) allocs.push_back(fault_next_alloc());
+  EXPECT_EQ(allocs, (std::vector<bool>{false, false, true, false}));
+  std::vector<int> textures;
+  for (int n = 0; n < 5; ++n) textures.push_back(fault_next_texture());
+  EXPECT_EQ(textures, (std::vector<int>{0, -3, 0, -19, 0}));
+}
+
+TEST(Faults, EmptyDriverListMeansNoDrivers) {
+  FaultGuard guard;
+  ASSERT_TRUE(parse_faults("w3d-drivers:", nullptr));
+  ASSERT_TRUE(fault_drivers().has_value());
+  EXPECT_TRUE(fault_drivers()->empty());
+}
+
+TEST(Faults, RejectsUnknownAndMalformedEntries) {
+  FaultGuard guard;
+  for (const char* list : {"nonsense", "alloc:", "alloc:0", "alloc:x", "texture:1:abc", "screen:", "window:3"}) {
+    std::string bad;
+    EXPECT_FALSE(parse_faults(list, &bad)) << list;
+    EXPECT_EQ(bad, list);
+  }
+}
+
+}  // namespace
