@@ -56,6 +56,7 @@ void trace_message(const IntuiMessage* message);
 // One trace line, as formatted.
 void trace_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void open_trace(const std::string& path);
+void reset_trace_counts();
 // The window whose frame the next presentation's trace line describes.
 void note_presented_window(Window* window);
 void close_trace();

@@ -18,6 +18,7 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/script.h"
+#include "platform/trace.h"
 
 #ifndef ZORNA_VERSION
 #define ZORNA_VERSION "0"
@@ -202,6 +203,30 @@ int start(int argc, char** argv) {
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
   return -1;
+}
+
+void start_headless_for_tests(const RunOptions& opts, const std::string& script_text) {
+  g_options = opts;
+  g_options.headless = true;
+  Script script;
+  std::string error;
+  if (!parse_script(script_text, "test-script", &script, &error)) fail_usage(error);
+  g_script = ScriptPlayer();
+  g_script.load(std::move(script));
+  set_progdir(opts.progdir.empty() ? "." : opts.progdir);
+  g_close_requested.store(false);
+  g_close_posted = false;
+  reset_trace_counts();
+  g_backend = make_headless_backend();
+}
+
+void stop_headless_for_tests() {
+  for (auto hook : g_exit_hooks) hook();
+  reap_processes();
+  g_backend.reset();
+  g_script = ScriptPlayer();
+  clear_faults();
+  capture_trace(false);
 }
 
 void end_program(int status) {

@@ -30,6 +30,12 @@ int start(int argc, char** argv);
 // standard error.
 [[noreturn]] void fail_usage(const std::string& line);
 
+// For tests in one process: starts a headless run with these options and
+// the script's text (no command line, no files besides the trace), and
+// resets everything again afterwards.
+void start_headless_for_tests(const RunOptions& options, const std::string& script_text);
+void stop_headless_for_tests();
+
 // The desktop asked to close the window (window manager, runner's close,
 // SIGINT or SIGTERM). Stays set once asked.
 bool close_requested();

@@ -16,6 +16,8 @@ namespace {
 std::FILE* g_trace = nullptr;
 std::mutex g_lock;
 long g_presents = 0;
+bool g_capture = false;
+std::vector<std::string> g_captured;
 Window* g_presented = nullptr;
 
 long long tick() { return static_cast<long long>(now_ticks()); }
@@ -34,13 +36,35 @@ void close_trace() {
 
 void trace_line(const char* fmt, ...) {
   std::lock_guard<std::mutex> g(g_lock);
-  if (!g_trace) return;
+  if (!g_trace && !g_capture) return;
+  char line[512];
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(g_trace, fmt, ap);
+  std::vsnprintf(line, sizeof line, fmt, ap);
   va_end(ap);
-  std::fputc('\n', g_trace);
+  if (g_trace) {
+    std::fputs(line, g_trace);
+    std::fputc('\n', g_trace);
+  }
+  if (g_capture) g_captured.emplace_back(line);
 }
+
+bool tracing() { return g_trace || g_capture; }
+
+long present_count() { return g_presents; }
+
+void capture_trace(bool on) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_capture = on;
+  g_captured.clear();
+}
+
+std::vector<std::string> captured_trace() {
+  std::lock_guard<std::mutex> g(g_lock);
+  return g_captured;
+}
+
+void reset_trace_counts() { g_presents = 0; }
 
 void trace_message(const IntuiMessage* m) {
   trace_line("msg class=0x%x code=0x%x qual=0x%x x=%d y=%d tick=%lld", static_cast<unsigned>(m->Class),
@@ -51,7 +75,7 @@ void note_presented_window(Window* w) { g_presented = w; }
 
 void trace_present(const char* fn) {
   ++g_presents;
-  if (!g_trace) return;
+  if (!tracing()) return;
   std::vector<uint8_t> rgb;
   frame_rgb(g_presented, &rgb);
   unsigned long crc = crc32(0L, Z_NULL, 0);

@@ -3,6 +3,9 @@
 // presentations, sounds and music through these calls.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace zorna::platform {
 
 // A frame was presented by the named presentation function; the frame on
@@ -11,5 +14,11 @@ void trace_present(const char* fn);
 void trace_sound(int slot);
 void trace_music_start(const char* path);
 void trace_music_stop();
+
+// The number of presentations so far.
+long present_count();
+// Keeps the trace's lines in memory too (for tests in one process).
+void capture_trace(bool on);
+std::vector<std::string> captured_trace();
 
 }  // namespace zorna::platform

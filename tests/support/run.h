@@ -1,0 +1,40 @@
+// Runs the real program headless as a child process and collects what it
+// wrote: standard output and error, the exit status, the trace, the shots.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace zorna::test {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> trace;  // the trace's lines
+  std::string shots;               // directory of the shots
+  // Lines of standard output.
+  std::vector<std::string> out_lines() const;
+  // Trace lines that start with word (e.g. "present").
+  std::vector<std::string> trace_of(const std::string& word) const;
+  // The trace's exit status, or -1.
+  int traced_exit() const;
+};
+
+struct RunOptions {
+  std::string progdir;            // default: the build's own (build/)
+  std::string faults;             // ZORNA_FAULT
+  std::vector<std::string> args;  // more command-line arguments
+  std::string audio_out;          // --audio-out FILE when not empty
+};
+
+// Runs `zorna --headless --script <script> --trace ... --shots ...` in its
+// own temporary directory (kept in the result while `dir` lives).
+RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOptions& options = {});
+
+// The input that takes the options window's defaults at once (Return).
+extern const char* const kStart;
+
+}  // namespace zorna::test
