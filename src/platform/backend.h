@@ -61,6 +61,16 @@ void reset_trace_counts();
 void note_presented_window(Window* window);
 void close_trace();
 
+// The gadget toolkit's handling of the left button in a window with
+// gadgets (the options window). A press on a gadget acts as the toolkit
+// does (a cycle steps, Shift steps back; a button posts its gadget-up on a
+// release inside it); a press anywhere else starts dragging the window.
+enum class Press { kNone, kGadget, kDrag };
+Press gadget_press(Window* window, int x, int y, uint16_t qualifier);
+void gadget_release(Window* window, int x, int y, uint16_t qualifier);
+// Redraws the window's gadgets into its bitmap (after a change of state).
+void draw_gadgets(Window* window);
+
 // Called once per tick of time by the backend, before input is delivered
 // (the audio device mixes one tick's worth of output here).
 void set_tick_hook(void (*hook)(int64_t tick));

@@ -188,7 +188,9 @@ void AddGadget(Window* window, Gadget* gadget, int32_t) {
 }
 
 void GT_RefreshWindow(Window* window) {
-  if (window) platform::backend().show(window);
+  if (!window) return;
+  platform::draw_gadgets(window);
+  platform::backend().show(window);
 }
 
 IntuiMessage* GT_GetIMsg(MsgPort* port) { return static_cast<IntuiMessage*>(GetMsg(port)); }

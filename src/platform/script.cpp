@@ -192,6 +192,7 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
         fail_usage(script_.file + ":" + std::to_string(c.line) + ": gadget " + std::to_string(c.a) +
                    " has no entry " + std::to_string(c.b));
       g->active = c.b;
+      draw_gadgets(w);
       backend().show(w);
       post_input(w, IDCMP_GADGETUP, static_cast<uint16_t>(c.b), qualifier_, mouse_x_, mouse_y_, g);
       break;
