@@ -80,13 +80,12 @@ const Tile kTiles[] = {
 };
 
 using Reader = int16_t (*)();
-const Reader kReaders[] = {DecompresLogo,      DecompresNavigation,     Decompres_Clips,      Decompres_Menu,
-                           DecompresOptions,   DecompresPictScene,      DecompresPictCoding,  DecompresSpriteArticles,
+const Reader kReaders[] = {DecompresLogo,        DecompresNavigation,    Decompres_Clips,     Decompres_Menu,
+                           DecompresOptions,     DecompresPictScene,     DecompresPictCoding, DecompresSpriteArticles,
                            DecompresMouseCursor, DecompresPressedButtons};
 using Upload = int16_t (*)(RenderContext);
-const Upload kUploads[] = {Load_Logo,      Load_Navigation,    MyLoad_Clips,    MyLoad_Menu,   MyLoadOptions,
-                           LoadPictScene,  LoadPictCoding,     LoadSpriteArticles, LoadMouseCursor,
-                           LoadPressedButtons};
+const Upload kUploads[] = {Load_Logo,     Load_Navigation, MyLoad_Clips,       MyLoad_Menu,     MyLoadOptions,
+                           LoadPictScene, LoadPictCoding,  LoadSpriteArticles, LoadMouseCursor, LoadPressedButtons};
 
 uint16_t word_at(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
@@ -254,10 +253,19 @@ TEST(AssetTiles, ShutdownFreesWhatAFailedReadLeft) {
     const char* missing;
   };
   const Case cases[] = {
-      {"alloc:1", nullptr},  {"alloc:6", nullptr},  {"alloc:13", nullptr}, {"alloc:20", nullptr},
-      {"alloc:29", nullptr}, {"alloc:35", nullptr}, {"alloc:42", nullptr}, {"alloc:49", nullptr},
-      {"alloc:53", nullptr}, {"", kLogo},           {"", "menu_picts/03-scene.raw"},
-      {"", "options/ramka.raw"}, {"", "full_picts/mouse_cursor.raw"},
+      {"alloc:1", nullptr},
+      {"alloc:6", nullptr},
+      {"alloc:13", nullptr},
+      {"alloc:20", nullptr},
+      {"alloc:29", nullptr},
+      {"alloc:35", nullptr},
+      {"alloc:42", nullptr},
+      {"alloc:49", nullptr},
+      {"alloc:53", nullptr},
+      {"", kLogo},
+      {"", "menu_picts/03-scene.raw"},
+      {"", "options/ramka.raw"},
+      {"", "full_picts/mouse_cursor.raw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.faults) + (c.missing ? c.missing : ""));

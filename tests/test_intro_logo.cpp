@@ -70,8 +70,7 @@ TEST(IntroDrawing, EveryPixelIsThePictureBlendedAtTheLevel) {
         for (int k = 0; k < 3; ++k) {
           double want = t[k] * c.colour * c.alpha + channel(kUnder, k) * (1 - c.alpha);
           if (std::abs(channel(got, k) - want) > 1 && ++wrong <= 3)
-            ADD_FAILURE() << "(" << x << ", " << y << ") channel " << k << ": " << channel(got, k) << " not "
-                          << want;
+            ADD_FAILURE() << "(" << x << ", " << y << ") channel " << k << ": " << channel(got, k) << " not " << want;
         }
       }
     }
@@ -85,17 +84,13 @@ TEST(IntroSkip, SkipKeysAndButtonsOnly) {
     const char* input;
     bool skips;
   };
+  // Space, return, escape and both buttons down (whose codes count as raw
+  // keys too) skip; releases, moves and other keys do not.
   const Case cases[] = {
-      {"press 0x40", true},   // space
-      {"press 0x44", true},   // return
-      {"press 0x45", true},   // escape
-      {"lmb down", true},     {"rmb down", true},
-      {"press 0x68", true},   // the button codes count as raw keys too
-      {"press 0x69", true},
-      {"release 0x40", false},  // key releases
-      {"release 0x45", false},  {"lmb up", false}, {"rmb up", false},
-      {"move 100 100", false},  {"press 0x10", false}, {"press 0x43", false},
-      {"wheel up", false},
+      {"press 0x40", true},    {"press 0x44", true},  {"press 0x45", true}, {"lmb down", true},
+      {"rmb down", true},      {"press 0x68", true},  {"press 0x69", true}, {"release 0x40", false},
+      {"release 0x45", false}, {"lmb up", false},     {"rmb up", false},    {"move 100 100", false},
+      {"press 0x10", false},   {"press 0x43", false}, {"wheel up", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

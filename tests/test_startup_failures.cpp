@@ -24,8 +24,8 @@ const char* const kWindowMode = "cycle 0 1\n";
 struct FailureCase {
   std::string name;
   std::string faults;
-  std::string missing;   // file under data/ left out of the data set
-  std::string settings;  // options window input before Return
+  std::string missing;             // file under data/ left out of the data set
+  std::string settings;            // options window input before Return
   std::vector<std::string> lines;  // standard output from "load graphics data"
   std::string err;
 };
@@ -41,12 +41,13 @@ std::vector<std::string> read_failure(const std::string& reason, const std::stri
   return {"load graphics data......" + reason, line, kClosing};
 }
 
-std::vector<std::string> upload_failure(const std::string& line) { return {kLoaded, kSounds, kContext, line, kClosing}; }
+std::vector<std::string> upload_failure(const std::string& line) {
+  return {kLoaded, kSounds, kContext, line, kClosing};
+}
 
 std::vector<FailureCase> failure_cases() {
   std::vector<FailureCase> c;
-  auto missing = [&](const std::string& name, const std::string& file, const std::string& reason,
-                     const char* line) {
+  auto missing = [&](const std::string& name, const std::string& file, const std::string& reason, const char* line) {
     c.push_back({name, "", file, "", read_failure(reason, line), ""});
   };
   missing("Logo", "full_picts/16bit-logo.raw", "can't open file 16bit-logo", "can't do decompres logo");
@@ -58,8 +59,8 @@ std::vector<FailureCase> failure_cases() {
   missing("Clip4", "menu_picts/04-coding.raw", "can't open file 04-coding.raw", "can't do decompres clips");
   missing("MenuPurple", "menu_panel/full_purple.raw", "can't open file full_purple.raw", "can't do decompres menu");
   missing("MenuWhite", "menu_panel/full_white.raw", "can't open file full_white.raw", "can't do decompres menu");
-  const char* options[] = {"module-6", "module-8", "module-7", "module-4-new", "module-5-new", "ramka",
-                           "track_list_purple", "track_list_white"};
+  const char* options[] = {"module-6",     "module-8", "module-7",          "module-4-new",
+                           "module-5-new", "ramka",    "track_list_purple", "track_list_white"};
   for (const std::string o : options) {
     std::string name = "Options_" + o;
     for (char& ch : name)
@@ -152,11 +153,11 @@ std::vector<FailureCase> failure_cases() {
     c.push_back({x.name, x.faults, "", "", lines, ""});
   }
 
-  c.push_back({"Screen", "screen:-3", "", "", {kLoaded, kSounds, kClosing},
-               "Unable to open screen. Reason: Error code -3\n"});
+  c.push_back(
+      {"Screen", "screen:-3", "", "", {kLoaded, kSounds, kClosing}, "Unable to open screen. Reason: Error code -3\n"});
   c.push_back({"Window", "window", "", "", {kLoaded, kSounds, "Unable to open window", kClosing}, ""});
-  c.push_back({"WindowInWindowMode", "window", "", kWindowMode,
-               {kLoaded, kSounds, "Unable to open window", kClosing}, ""});
+  c.push_back(
+      {"WindowInWindowMode", "window", "", kWindowMode, {kLoaded, kSounds, "Unable to open window", kClosing}, ""});
   c.push_back({"Bitmap", "bitmap", "", "", {kLoaded, kSounds, "No Bitmap", kClosing}, ""});
   c.push_back({"BitmapInWindowMode", "bitmap", "", kWindowMode, {kLoaded, kSounds, "No Bitmap", kClosing}, ""});
   return c;
@@ -210,12 +211,12 @@ TEST(StartupFailure, PressedButtonsUploadIsTheLastTexture) {
   {
     HeadlessDisplay display(full.path());
     platform::parse_faults("", nullptr);
-    int16_t (*const readers[])() = {DecompresLogo,       DecompresNavigation,   Decompres_Clips,
-                                    Decompres_Menu,      DecompresOptions,      DecompresPictScene,
+    int16_t (*const readers[])() = {DecompresLogo,       DecompresNavigation,     Decompres_Clips,
+                                    Decompres_Menu,      DecompresOptions,        DecompresPictScene,
                                     DecompresPictCoding, DecompresSpriteArticles, DecompresMouseCursor};
     for (auto read : readers) ASSERT_TRUE(read());
-    int16_t (*const uploads[])(RenderContext) = {Load_Logo,     Load_Navigation, MyLoad_Clips,
-                                                 MyLoad_Menu,   MyLoadOptions,   LoadPictScene,
+    int16_t (*const uploads[])(RenderContext) = {Load_Logo,      Load_Navigation,    MyLoad_Clips,
+                                                 MyLoad_Menu,    MyLoadOptions,      LoadPictScene,
                                                  LoadPictCoding, LoadSpriteArticles, LoadMouseCursor};
     for (auto upload : uploads) ASSERT_TRUE(upload(context));
     EXPECT_EQ(platform::fault_texture_count(), 40);

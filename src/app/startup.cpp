@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "audio/audio.h"
 #include "input/input.h"
-#include "pages/pages.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "render/render.h"

@@ -34,19 +34,16 @@ constexpr int kBandRows = 256;
 
 const GridPicture kLogo = {
     {"PROGDIR:data/full_picts/16bit-logo.raw", "can't open file 16bit-logo"}, kLogoTiles.first, 3, 480, false};
-const GridPicture kNavigation = {
-    {"PROGDIR:data/full_picts/16bit-navig.raw", "can't open file 16bit-navig.raw"},
-    kNavigationTiles.first,
-    3,
-    480,
-    false};
+const GridPicture kNavigation = {{"PROGDIR:data/full_picts/16bit-navig.raw", "can't open file 16bit-navig.raw"},
+                                 kNavigationTiles.first,
+                                 3,
+                                 480,
+                                 false};
 const GridPicture kClips[4] = {
     {{"PROGDIR:data/menu_picts/01-intro.raw", "can't open file 01-intro.raw"}, kClipTiles.first, 1, 384, true},
-    {{"PROGDIR:data/menu_picts/02-options.raw", "can't open file 02-options.raw"}, kClipTiles.first + 2, 1, 384,
-     true},
+    {{"PROGDIR:data/menu_picts/02-options.raw", "can't open file 02-options.raw"}, kClipTiles.first + 2, 1, 384, true},
     {{"PROGDIR:data/menu_picts/03-scene.raw", "can't open file 03-scene.raw"}, kClipTiles.first + 4, 1, 384, true},
-    {{"PROGDIR:data/menu_picts/04-coding.raw", "can't open file 04-coding.raw"}, kClipTiles.first + 6, 1, 384,
-     true},
+    {{"PROGDIR:data/menu_picts/04-coding.raw", "can't open file 04-coding.raw"}, kClipTiles.first + 6, 1, 384, true},
 };
 const GridPicture kScene = {
     {"PROGDIR:data/full_picts/scene.raw", "can't open file scene.raw"}, kSceneTiles.first, 2, 384, false};
@@ -73,8 +70,7 @@ const PictureFile kOptionsFiles[8] = {
 static_assert(sizeof kOptionsFiles / sizeof kOptionsFiles[0] == kOptionsTiles.count);
 static_assert(kMenuTiles.count == 2);
 
-const PictureFile kSpriteFile = {"PROGDIR:data/full_picts/sprite_articles.raw",
-                                 "can't open file sprite_articles.raw"};
+const PictureFile kSpriteFile = {"PROGDIR:data/full_picts/sprite_articles.raw", "can't open file sprite_articles.raw"};
 const PictureFile kCursorFile = {"PROGDIR:data/full_picts/mouse_cursor.raw", "can't open file mouse_cursor.raw"};
 const PictureFile kPressedButtonsFile = {"PROGDIR:data/full_picts/all_buttons_pressed.raw",
                                          "can't open file all_buttons_pressed.raw"};
