@@ -26,7 +26,7 @@ struct FailureCase {
   std::string faults;
   std::string missing;             // file under data/ left out of the data set
   std::string settings;            // options window input before Return
-  std::vector<std::string> lines;  // standard output from "load graphics data"
+  std::vector<std::string> lines;  // the last lines of standard output
   std::string err;
 };
 
@@ -159,18 +159,35 @@ std::vector<FailureCase> failure_cases() {
   c.push_back(
       {"WindowInWindowMode", "window", "", kWindowMode, {kLoaded, kSounds, "Unable to open window", kClosing}, ""});
   c.push_back({"Bitmap", "bitmap", "", "", {kLoaded, kSounds, "No Bitmap", kClosing}, ""});
+  // The options window: a failure to set it up joins the shutdown; no 3D
+  // library, no driver or no background ends the program there.
+  const std::string kW3d = "warp3d.library init ..ok";
+  const std::string kQuarkTex = "Sorry, but you have OLD version of QuarkTex. Version 0.53 is minimum";
+  c.push_back({"NoW3dLibrary", "w3d-library", "", "", {"warp3d.library init ..Error opening Warp3D library"}, ""});
+  c.push_back(
+      {"NoDrivers", "w3d-drivers:", "", "", {kW3d, "Panic: No Drivers found. Need to setup correctly warp3d?"}, ""});
+  c.push_back({"OldDriver",
+               "w3d-drivers:QuarkTex",
+               "",
+               "",
+               {kW3d, kQuarkTex, "Get the latest version from the QuarkTex web site."},
+               ""});
+  c.push_back({"PubScreen", "pubscreen", "", "", {kW3d, "can't do LockPubScreen", kClosing}, ""});
+  c.push_back({"VisualInfo", "visualinfo", "", "", {kW3d, "can't do GetVisualInfo", kClosing}, ""});
+  c.push_back({"GadgetContext", "gadget-context", "", "", {kW3d, "can't create Gadget Context", kClosing}, ""});
+  c.push_back({"Gadget", "gadget", "", "", {kW3d, "can't construct Gadgets ", kClosing}, ""});
+  c.push_back({"OptionsWindow", "options-window", "", "", {kW3d, "can't open Options window", kClosing}, ""});
+  c.push_back({"AllocBackground", "alloc:1", "", "", {kW3d, "can't open file"}, ""});
   c.push_back({"BitmapInWindowMode", "bitmap", "", kWindowMode, {kLoaded, kSounds, "No Bitmap", kClosing}, ""});
   return c;
 }
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-// Standard output from the first line that starts with `from`.
-std::vector<std::string> lines_from(const RunResult& r, const std::string& from) {
+// The last n lines of standard output.
+std::vector<std::string> last_lines(const RunResult& r, std::size_t n) {
   std::vector<std::string> all = r.out_lines();
-  for (std::size_t n = 0; n < all.size(); ++n)
-    if (all[n].rfind(from, 0) == 0) return {all.begin() + static_cast<long>(n), all.end()};
-  return {};
+  return {all.end() - static_cast<long>(std::min(n, all.size())), all.end()};
 }
 
 class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -190,10 +207,13 @@ TEST_P(StartupFailure, PrintsItsLinesAndShutsDown) {
   RunResult r = run_zorna(dir, c.settings + kStart + "wait 1000\n", o);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.traced_exit(), 0);
-  EXPECT_EQ(lines_from(r, "load graphics data"), c.lines) << r.out;
+  EXPECT_EQ(last_lines(r, c.lines.size()), c.lines) << r.out;
   EXPECT_EQ(r.err, c.err);
-  EXPECT_NE(r.out.find("\nopen ptplay.library (ahi) ...ok!\n"), std::string::npos) << r.out;
-  // A picture that was not read stops the start before the display opens.
+  // Past the options window the renderer library was opened first; a
+  // picture that was not read stops the start before the display opens.
+  if (c.lines.front().rfind("load graphics data", 0) == 0) {
+    EXPECT_NE(r.out.find("\nopen ptplay.library (ahi) ...ok!\nload graphics data"), std::string::npos) << r.out;
+  }
   if (c.lines.front() != kLoaded) {
     EXPECT_TRUE(r.trace_of("present").empty());
   }
@@ -230,8 +250,7 @@ TEST(StartupFailure, PressedButtonsUploadIsTheLastTexture) {
   o.faults = "texture:" + std::to_string(before_buttons + 1);
   RunResult r = run_zorna(dir, std::string(kStart) + "wait 1000\n", o);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(lines_from(r, "load graphics data"),
-            upload_failure("can't upload Pressed Buttons for Down Menu to video memory"));
+  EXPECT_EQ(last_lines(r, 5), upload_failure("can't upload Pressed Buttons for Down Menu to video memory"));
 }
 
 }  // namespace
