@@ -4,16 +4,17 @@
 
 #include <regex>
 
+#include "support/fixture_data.h"
 #include "support/run.h"
 
 namespace zorna::test {
 namespace {
 
-// The smallest PROGDIR the run needs before the magazine's data exists: the
-// options window's background.
+// A PROGDIR with the small fixture data set, independent of the generated
+// art.
 struct MinimalProgdir {
   TempDir dir;
-  MinimalProgdir() { write_file(dir.file("data/background.rgb"), std::vector<uint8_t>(214 * 877 + 879, 0)); }
+  MinimalProgdir() { write_fixture_data(dir.path()); }
   RunOptions options() const {
     RunOptions o;
     o.progdir = dir.path();

@@ -56,6 +56,16 @@ extern int32_t scroll;
 extern int32_t CError;
 extern Library* PtPlayBase;
 
+// The intro, played once the first tune has started. The logo
+// fade-in returns false when a skip request ended it; the hold ends early on
+// one; the fade-out starts from the level last drawn (aa). play_intro runs
+// the four with the logo's release between fade-out and backdrop.
+bool logo_fade_in();
+void logo_hold();
+void logo_fade_out();
+void navigation_fade_in();
+void play_intro();
+
 // The program: options, start-up, main loop, shutdown. Returns when the run
 // is over (the caller ends the process with status 0).
 void zorna_main();

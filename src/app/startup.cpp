@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "audio/audio.h"
 #include "input/input.h"
-#include "pages/pages.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "render/render.h"
@@ -25,8 +24,6 @@ int32_t x = 0;
 int32_t y = 0;
 
 namespace {
-
-bool logo_released = false;
 
 struct Step {
   int16_t (*run)();
@@ -141,61 +138,6 @@ void drawing_states() {
   W3D_SetBlendMode(context, W3D_SRC_ALPHA, W3D_ONE_MINUS_SRC_ALPHA);
 }
 
-// One fade step: each level is drawn twice with a presentation before each
-// drawing.
-void logo_step(float level) {
-  SwitchDisplay(context, screen);
-  draw_pict_logo(context, level);
-  SwitchDisplay(context, screen);
-  draw_pict_logo(context, level);
-}
-
-void navigation_step(float level) {
-  SwitchDisplay(context, screen);
-  draw_pict_navigation(context, level);
-  SwitchDisplay(context, screen);
-  draw_pict_navigation(context, level);
-}
-
-// Logo fade-in, hold and fade-out, then the backdrop's fade-in. The levels
-// are 32-bit floats stepped in double precision, as the bounds are compared.
-void intro() {
-  aa = 0.0f;
-  bool skipped = false;
-  while (aa < alp_val - 0.02) {
-    logo_step(aa);
-    GetInputLogo(window);
-    if (esc_logo == 1) {
-      skipped = true;
-      break;
-    }
-    aa = static_cast<float>(aa + 0.02);
-  }
-  if (!skipped) {
-    for (i = 0; i < 150; i++) {
-      Delay(1);
-      GetInputLogo(window);
-      if (esc_logo == 1) break;
-    }
-  }
-  while (aa > 0) {
-    logo_step(aa);
-    aa = static_cast<float>(aa - 0.02);
-  }
-  release_logo();
-  logo_released = true;
-
-  aa = 0.01f;
-  while (aa < 0.5) {
-    navigation_step(aa);
-    aa = static_cast<float>(aa + 0.02);
-  }
-  draw_pict_navigation(context, alp_val);
-  SwitchDisplay(context, screen);
-  draw_pict_navigation(context, alp_val);
-  SwitchDisplay(context, screen);
-}
-
 bool intro_article() {
   W3D_SetState(context, W3D_SCISSOR, W3D_ENABLE);
   W3D_SetScissor(context, &s);
@@ -231,7 +173,7 @@ bool start_up() {
     std::puts("can't play module");
     return false;
   }
-  intro();
+  play_intro();
   return intro_article();
 }
 
@@ -253,7 +195,7 @@ void shutdown_sequence() {
   std::puts("Closing down...");
   if (tune_playing()) stop_any_module();
   if (article_held()) free_article_data();
-  if (!logo_released) release_logo();
+  release_logo();
   release_pictures();
   release_texture(bar_tex, bar_buffer);
   release_texture(but_press_tex, but_press_st);
