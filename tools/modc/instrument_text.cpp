@@ -64,6 +64,7 @@ Oscillator parse_osc(Args& args) {
       o.fm_index = args.real("fm index", 0, 64);
     } else if (key == "fmdecay") o.fm_time = args.real("fmdecay", 0.0001, 10);
     else if (key == "decay") o.decay = args.real("decay", 0.0001, 60);
+    else if (key == "start") o.start = args.real("start", 0, 60);
     else if (key == "density") o.density = args.real("density", 0.1, 100000);
     else if (key == "seed") o.seed = static_cast<uint32_t>(args.integer("seed", 0, 1000000));
     else throw CompileError(args.number(), "unknown osc key '" + key + "'");

@@ -131,7 +131,14 @@ class SongParser {
       }
       std::vector<Word> words;
       for (std::size_t k = next; k < line->words.size(); ++k) words.push_back({line->words[k], line->number});
-      expand_cells(context, words, default_instrument, channels[channel]);
+      try {
+        expand_cells(context, words, default_instrument, channels[channel]);
+      } catch (const CompileError& e) {
+        if (e.line == line->number) throw;
+        // The fault is inside a phrase: say where it was used.
+        throw CompileError(e.line, std::string(e.what()) + " (in channel " + std::to_string(channel + 1) +
+                                       " of pattern '" + p.name + "', line " + std::to_string(line->number) + ")");
+      }
       last_line[channel] = line->number;
     }
     for (int c = 0; c < kChannels; ++c) {

@@ -153,8 +153,9 @@ class Renderer {
     double t = in_.attack + in_.decay;
     if (in_.filter.type != FilterType::none) t = std::max(t, in_.filter.time) + 0.01;
     for (const Oscillator& o : in_.oscillators) {
-      if (o.sweep != 1) t = std::max(t, 6 * o.sweep_time);
-      if (o.fm_time > 0) t = std::max(t, 6 * o.fm_time);
+      t = std::max(t, o.start);
+      if (o.sweep != 1) t = std::max(t, o.start + 6 * o.sweep_time);
+      if (o.fm_time > 0) t = std::max(t, o.start + 6 * o.fm_time);
     }
     return std::max(t, 0.005);
   }
@@ -189,6 +190,9 @@ class Renderer {
 
   double next(Voice& v, int i, double t) {
     const Oscillator& o = *v.osc;
+    if (t < o.start) return 0;
+    t -= o.start;
+    i -= static_cast<int>(std::lround(o.start * rate_));
     // Periodic parts repeat every loop; noise and crackle too.
     int64_t n = i;
     if (loop_length_ > 0) n = i % loop_length_;

@@ -26,6 +26,7 @@ struct Oscillator {
   double fm_index = 0;    // modulation depth in radians ...
   double fm_time = 0;     // ... falling with this time constant (0: steady)
   double decay = 0;       // own exponential fade, time constant (s)
+  double start = 0;       // silent until this time (s)
   double density = 200;   // crackle: clicks per second
   uint32_t seed = 1;      // noise and crackle
 };
