@@ -35,9 +35,10 @@ ModuleInfo inspect_module(const uint8_t* data, std::size_t size) {
   const char* error_message = nullptr;
   openmpt_module* module = openmpt_module_create_from_memory2(data, size, collect_log, &info, openmpt_error_func_ignore,
                                                               nullptr, &error, &error_message, nullptr);
-  if (error_message) {
+  if (error_message) {  // why the load failed
     info.log += error_message;
     info.log += '\n';
+    ++info.warnings;
     openmpt_free_string(error_message);
   }
   if (!module) return info;
