@@ -175,9 +175,10 @@ const std::string kHead =
 
 TEST_F(ModcTest, RejectsBadNotationNamingFileAndLine) {
   struct Case {
-    std::string body;  // after kHead
+    std::string body;  // after kHead, for songs
     int line;
     std::string message;
+    std::string kind = "song";
   };
   const std::string full = "1 beep: C-2*64\n";
   const std::string song = "pattern a\n  " + full + "end\norder a\n";
@@ -200,12 +201,15 @@ TEST_F(ModcTest, RejectsBadNotationNamingFileAndLine) {
       {"instrument hum\n  osc sine\n  loop 16\nend\n" + song, 6, "a loop needs a sustain above 0"},
       {"instrument hum\n  osc sine shape 2\nend\n", 7, "unknown osc key 'shape'"},
       {"instrument hum\n  osc sine\n  decay 20\nend\n" + song, 6, "more than 131070"},
+      {"rate 8000\nosc sine\nloop 4\n", 3, "has no loop", "sound"},
+      {"osc hum\n", 1, "unknown wave 'hum'", "sound"},
+      {"osc sine\n", 1, "needs a decay or a length", "sound"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    std::string source = write_source(kHead + c.body);
-    std::string target = (dir_ / "bad.mod").string();
-    ModcRun run = run_modc("song", source, target);
+    std::string source = write_source(c.kind == "song" ? kHead + c.body : c.body);
+    std::string target = (dir_ / "bad.out").string();
+    ModcRun run = run_modc(c.kind, source, target);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output.rfind(source + ":" + std::to_string(c.line) + ": ", 0), 0u) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;

@@ -119,17 +119,15 @@ void apply_instrument_line(Instrument& in, const Line& line) {
   args.done();
 }
 
-}  // namespace modc
-
-namespace modc {
-
 Instrument parse_sound(const std::string& text) {
   Instrument in;
   in.name = "sound";
   in.rate = 8000;
   in.line = 1;
   for (const Line& line : split_lines(text)) {
-    if (line.words[0] == "loop") throw CompileError(line.number, "a sound plays once and has no loop");
+    const std::string& key = line.words[0];
+    if (key == "loop" || key == "volume")
+      throw CompileError(line.number, "a sound plays once at full level: it has no " + key);
     apply_instrument_line(in, line);
   }
   return in;

@@ -142,7 +142,7 @@ class Renderer {
     if (in_.loop > 0 && in_.sustain <= 0) fail("a loop needs a sustain above 0");
     if (in_.loop == 0 && in_.length == 0 && in_.sustain > 0)
       fail("a sustaining sound needs a loop or a length");
-    if (in_.loop == 0 && in_.length == 0 && in_.decay + in_.attack <= 0) fail("has no length");
+    if (in_.loop == 0 && in_.length == 0 && in_.decay <= 0) fail("a one-shot sound needs a decay or a length");
     for (const Oscillator& o : in_.oscillators)
       if (in_.loop > 0 && o.decay > 0) fail("an osc with its own decay cannot sustain in a loop");
   }
