@@ -9,9 +9,3 @@ void PtRender(PtModule*, void*, void*, int32_t, int32_t, int32_t, int32_t, int32
 void PtCleanup(PtModule*) {}
 
 }  // namespace zorna
-
-namespace zorna::platform {
-
-ModuleInfo inspect_module(const uint8_t*, std::size_t) { return {}; }
-
-}  // namespace zorna::platform
