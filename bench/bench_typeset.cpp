@@ -51,7 +51,8 @@ struct Setup {
     std::ofstream(dir / "data/16bit-tex_font.raw", std::ios::binary) << std::string(zorna::kFontBytes, '\xFF');
     std::string line(73, 'a');
     std::string text;
-    for (int n = 0; n < 16 * static_cast<int>(kStrips); ++n) text += line + (n + 1 < 16 * static_cast<int>(kStrips) ? "\n" : "");
+    for (int n = 0; n < 16 * static_cast<int>(kStrips); ++n)
+      text += line + (n + 1 < 16 * static_cast<int>(kStrips) ? "\n" : "");
     text_bytes = text.size();
     std::ofstream(dir / "article.txt", std::ios::binary) << text;
     zorna::platform::set_progdir(dir.string());

@@ -25,7 +25,9 @@ inline uint16_t font_word(int cell, int row, int col) {
 }
 
 // Picture pixel of row r, column x (rows below 128).
-inline uint16_t picture_word(int row, int col) { return static_cast<uint16_t>(0x8000 | (row & 0x7F) << 8 | (col & 0xFF)); }
+inline uint16_t picture_word(int row, int col) {
+  return static_cast<uint16_t>(0x8000 | (row & 0x7F) << 8 | (col & 0xFF));
+}
 
 inline std::vector<uint8_t> words_picture(int width, int height, const std::function<uint16_t(int, int)>& word) {
   std::vector<uint8_t> bytes;
@@ -59,8 +61,12 @@ inline std::string lines(int n) { return std::string(static_cast<size_t>(n), '\n
 inline std::string directive(char marker, const std::string& name, const std::string& height) {
   return std::string(1, marker) + name + marker + height + marker;
 }
-inline std::string full_pict(const std::string& name, const std::string& height) { return directive('\xB0', name, height); }
-inline std::string left_pict(const std::string& name, const std::string& height) { return directive('\xB6', name, height); }
+inline std::string full_pict(const std::string& name, const std::string& height) {
+  return directive('\xB0', name, height);
+}
+inline std::string left_pict(const std::string& name, const std::string& height) {
+  return directive('\xB6', name, height);
+}
 inline std::string right_pict(const std::string& name) { return "\xBE" + name + "\xBE"; }
 inline const std::string kEnd = "\xA4";
 
@@ -126,7 +132,9 @@ class ViewTest : public TextTest {
 
   // Bar picture: red grows down the rows; the five columns that never show
   // are blue.
-  static uint16_t bar_word(int row, int col) { return static_cast<uint16_t>(col < 11 ? (row + 8) << 11 | 0x3E0 : 0x1F); }
+  static uint16_t bar_word(int row, int col) {
+    return static_cast<uint16_t>(col < 11 ? (row + 8) << 11 | 0x3E0 : 0x1F);
+  }
 
   void make_backdrop(const BackdropWord& word) {
     release_backdrop();

@@ -123,9 +123,9 @@ TEST_F(View, StripsOutsideTheirBoundsAreNotDrawn) {
     int px, py;
     bool drawn;
   } cases[] = {
-      {430, 185, 430, true},   {431, 185, 440, false},  {-206, 185, 49, true}, {-207, 185, 0, false},
-      {100, 185, 100, true},   {100, 184, 100, false},  {100, 440, 355, true}, {100, 441, 100, true},
-      {100, 624, 100, true},   {100, 625, 100, false},  {100, 300, 356, false},
+      {430, 185, 430, true}, {431, 185, 440, false}, {-206, 185, 49, true},  {-207, 185, 0, false},
+      {100, 185, 100, true}, {100, 184, 100, false}, {100, 440, 355, true},  {100, 441, 100, true},
+      {100, 624, 100, true}, {100, 625, 100, false}, {100, 300, 356, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "top " << c.top << " at " << c.px << "," << c.py);
