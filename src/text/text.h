@@ -10,11 +10,27 @@ namespace zorna {
 
 constexpr int kMaxStrips = 250;
 
-// Texture font.
+// Texture font: 256 x 256 pixels of 16 bits, 16 x 16 cells of 16 x 16.
+constexpr int32_t kFontBytes = 131072;
 extern uint8_t* image_font;
 int16_t load_font();
 
-// Strip store of the article on view.
+// What a text byte shows: a cell of the font and the advance width in
+// pixels (the columns copied). Width 0: the byte shows nothing.
+struct Glyph {
+  int32_t cell;
+  int32_t width;
+};
+Glyph glyph_for(uint8_t byte);
+
+// Strip store of the article on view. A strip is 16 lines of 16 pixel rows,
+// 440 pixels wide, in two buffers of 256 x 256 pixels: text columns 0-255 in
+// buff, columns 256-439 in the first 184 columns of buff2.
+constexpr int32_t kStripBytes = 131072;
+constexpr int32_t kLineBytes = 8192;
+constexpr int32_t kRowBytes = 512;
+constexpr int32_t kLeftColumns = 256;
+constexpr int32_t kRightColumns = 184;
 extern uint8_t* text_article;
 extern uint8_t* buff[kMaxStrips];
 extern uint8_t* buff2[kMaxStrips];
@@ -42,6 +58,9 @@ int32_t y_min();
 
 int16_t draw_text(RenderContext context, int32_t x, int32_t y, float alpha, int32_t strip);
 void clear_for_text(RenderContext context, float alpha);
+// Draws every strip of the article at the current y (strips off the band
+// draw nothing).
+void draw_strips(float alpha);
 int16_t draw_current_text();
 int16_t fadeup();
 int16_t fadedown();
@@ -59,6 +78,8 @@ extern uint8_t* bar_buffer;
 extern TextureHandle bar_tex;
 extern int16_t scroll_by_mouse;
 extern int32_t diff_y;
+// The bar's height for an article of that many strips.
+int32_t bar_height(int32_t strips);
 int16_t made_a_bar();
 void draw_a_bar(RenderContext context, int32_t x, double y, float alpha);
 int16_t move_by_mouse();
