@@ -89,6 +89,12 @@ void glow(Canvas& cv, float cx, float cy, float radius, Rgb col, float strength)
       float d = std::sqrt(dx * dx + dy * dy) / radius;
       if (d >= 1) continue;
       float k = (1 - d) * (1 - d) * strength;
+      if (cv.alpha(x, y) < 0.5f) {
+        // Over a transparent pixel the glow is stippled: the backdrop shows
+        // between its dots.
+        if (k > bayer(x, y)) cv.set(x, y, dither(col, x, y));
+        continue;
+      }
       Rgb o = cv.get(x, y);
       cv.dset(x, y, {clamp01(o.r + col.r * k), clamp01(o.g + col.g * k), clamp01(o.b + col.b * k)});
     }

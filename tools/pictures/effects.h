@@ -42,7 +42,8 @@ struct Chrome {
 };
 void draw_chrome(Canvas& cv, const Mask& m, int x, int y, const Chrome& style);
 
-// A soft round glow added to what is there (dithered).
+// A soft round glow added to what is there (dithered); over transparent
+// pixels it becomes a stipple of the glow colour.
 void glow(Canvas& cv, float cx, float cy, float radius, Rgb col, float strength);
 
 // The usual chrome ramp: sky blue over white, a dark horizon, warm below.

@@ -19,7 +19,7 @@ void title_rows(Canvas& cv, const Assets& as) {
   // THE  ZORNA  #1 in chrome, centred over the article band.
   Mask the = logo_mask(as.font, "THE", 1, true);
   Mask zorna = logo_mask(as.font, "ZORNA", 2, true);
-  Mask one = logo_mask(as.font, "#1", 2, true);
+  Mask one = logo_mask(as.font, "#1", 2, false);
   const int gap = 8, total = the.w + gap + zorna.w + gap + one.w;
   int x = (kBandX0 + kScreenW) / 2 - total / 2;
   // Capitals stand on glyph rows 1..7: baseline at row 8 after bolding.
@@ -109,7 +109,7 @@ void bottom_panel(Canvas& cv, const Assets& as) {
   Mask name = logo_mask(as.font, "ZORNA", 1, true);
   draw_chrome(cv, name, 24, 440, small);
   draw_text_shadow(cv, as.font, 24 + name.w + 8, 447, "#1", ink_cyan(), hex(0x000000));
-  draw_text_shadow(cv, as.font, 24, 462, "page  line  line  page", ink_lavender(), hex(0x000000));
+  draw_text_shadow(cv, as.font, 24, 462, "scroll: arrows or wheel", ink_lavender(), hex(0x000000));
 
   Rand rnd(99);
   for (int i = 0; i < 26; ++i) {
