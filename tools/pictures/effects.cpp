@@ -122,6 +122,21 @@ Mask logo_mask(const PixFont& font, const char* text, int steps, bool bold, int 
   return m;
 }
 
+namespace {
+int masthead_gap(int steps) { return 3 << steps; }
+}  // namespace
+
+int masthead_width(const PixFont& font, int steps) {
+  return logo_mask(font, "THE ZORNA", steps, true).w + masthead_gap(steps) + logo_mask(font, "#1", steps, false).w;
+}
+
+int draw_masthead(Canvas& cv, const PixFont& font, int x, int y, int steps, const Chrome& words, const Chrome& number) {
+  Mask a = logo_mask(font, "THE ZORNA", steps, true), b = logo_mask(font, "#1", steps, false);
+  draw_chrome(cv, a, x, y, words);
+  draw_chrome(cv, b, x + a.w + masthead_gap(steps), y, number);
+  return a.w + masthead_gap(steps) + b.w;
+}
+
 void plate(Canvas& cv, int x0, int y0, int x1, int y1, const std::vector<Rgb>& stops, Rgb rim_light, Rgb rim_dark) {
   // The corners keep what was under them, so the plate looks rounded.
   const int cx[4] = {x0, x1, x0, x1}, cy[4] = {y0, y0, y1, y1};

@@ -54,6 +54,11 @@ std::vector<Rgb> chrome_gold();
 // Big lettering: text scaled by 2^steps with rounded diagonals, optionally bold.
 Mask logo_mask(const PixFont& font, const char* text, int steps, bool bold, int extra = 1);
 
+// The magazine's name, "THE ZORNA #1", as lettering at 2^steps: the words
+// bold, the number plain (a bold '#' clogs up). Returns the width drawn.
+int draw_masthead(Canvas& cv, const PixFont& font, int x, int y, int steps, const Chrome& words, const Chrome& number);
+int masthead_width(const PixFont& font, int steps);
+
 // A plate with rounded-off corners, filled by a vertical gradient and lit
 // by a one-pixel rim.
 void plate(Canvas& cv, int x0, int y0, int x1, int y1, const std::vector<Rgb>& stops, Rgb rim_light, Rgb rim_dark);

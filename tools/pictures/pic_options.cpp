@@ -22,7 +22,7 @@ Canvas make_track_list(const Assets& as, bool lit) {
     // The track number in a small recessed box.
     cv.fill(4, y0 + 4, 25, y1 - 4, lit ? hex(0x140C40) : hex(0x06041A));
     frame(cv, 4, y0 + 4, 25, y1 - 4, lit ? hex(0x9CF4FF) : hex(0x3A2E80));
-    char num[4];
+    char num[12];
     std::snprintf(num, sizeof num, "%02d", k + 1);
     draw_text(cv, as.font, 15 - as.font.width(num) / 2, y0 + 8, num, lit ? ink_cyan() : ink_lavender());
 

@@ -9,19 +9,19 @@ Canvas make_marker(const Assets&) {
   // A chrome arrowhead pointing right with speed lines behind it. Ink stays
   // in columns 1..25: the lists' wipes repaint only those columns.
   Canvas cv(32, 32);
-  const int tip = 25, mid = 17, half = 7, base = tip - 9;
+  const int tip = 25, mid = 17, half = 9, len = 12, base = tip - len;
   for (int y = mid - half - 1; y <= mid + half + 1; ++y) {
-    int reach = base + (half + 1 - std::abs(y - mid)) * 9 / (half + 1);
+    int reach = base + (half + 1 - std::abs(y - mid)) * len / (half + 1);
     for (int x = base - 1; x <= std::min(reach + 1, tip); ++x) cv.set(x, y, hex(0x06041A));
   }
   for (int y = mid - half; y <= mid + half; ++y) {
-    int reach = base + (half - std::abs(y - mid)) * 9 / half;
+    int reach = base + (half - std::abs(y - mid)) * len / half;
     Rgb row = ramp(chrome_blue(), static_cast<float>(y - (mid - half)) / (2 * half));
     for (int x = base; x <= std::min(reach, tip - 1); ++x) cv.dset(x, y, x == base ? mix(row, hex(0xFFFFFF), 0.4f) : row);
   }
   const Rgb lines[3] = {hex(0x3A2A98), hex(0x6A58D8), hex(0xA898FF)};
   for (int i = 0; i < 3; ++i) {
-    int x0 = 1 + i * 4, x1 = x0 + 2;
+    int x0 = 1 + i * 4, x1 = x0 + 1;
     hline(cv, x0, x1, mid - 3, lines[i]);
     hline(cv, x0 + 1, x1 + 1, mid, lines[i]);
     hline(cv, x0, x1, mid + 3, lines[i]);

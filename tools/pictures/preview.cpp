@@ -143,25 +143,30 @@ void article_screen(const Data& d, const std::string& out) {
   s.write(out + "/article.png");
 }
 
-void article_pictures(const std::string& out) {
+void article_pictures(const Data& d, const std::string& out) {
   struct Pic {
     const char* name;
-    int w, h, shown;
+    int w, h, x, y, shown;
   };
-  const Pic pics[] = {{"articles/party_crowd.raw", 448, 96, 440},     {"articles/charts_header.raw", 448, 48, 440},
-                      {"articles/tracker_pattern.raw", 448, 128, 440}, {"articles/rawkey_map.raw", 448, 96, 440},
-                      {"articles/fixed_point.raw", 256, 96, 256},      {"articles/texture_grid.raw", 256, 128, 256},
-                      {"articles/group_logo.raw", 256, 256, 184},      {"articles/blend_layers.raw", 256, 256, 184}};
-  Data d;
-  for (int page = 0; page < 2; ++page) {
-    Screen s = menu_screen(d, 2);
-    int y = 50;
-    for (int i = page * 4; i < page * 4 + 4; ++i) {
-      const Pic& p = pics[i];
+  // Three pages of article pictures as the typesetter places them: full-width
+  // and left pictures at the text's left edge, right pictures at column 256.
+  const std::vector<std::vector<Pic>> pages = {
+      {{"articles/party_crowd.raw", 448, 96, 185, 50, 440},
+       {"articles/charts_header.raw", 448, 48, 185, 162, 440},
+       {"articles/tracker_pattern.raw", 448, 128, 185, 226, 440}},
+      {{"articles/rawkey_map.raw", 448, 96, 185, 50, 440},
+       {"articles/fixed_point.raw", 256, 96, 185, 162, 256},
+       {"articles/texture_grid.raw", 256, 128, 185, 274, 256}},
+      {{"articles/group_logo.raw", 256, 256, 441, 50, 184},
+       {"articles/interview_portrait.raw", 256, 128, 185, 50, 256},
+       {"articles/intro_banner.raw", 448, 64, 185, 306, 440}},
+      {{"articles/blend_layers.raw", 256, 256, 441, 50, 184}},
+  };
+  for (size_t page = 0; page < pages.size(); ++page) {
+    Screen s = menu_screen(d, page < 2 ? 2 : 1);
+    for (const Pic& p : pages[page]) {
       Image img = load(p.name, p.w, p.h, Format::a1r5g5b5);
-      int x = p.shown == 184 ? 185 + (i % 2) * 220 : 185;
-      s.draw(img, x, y, 0, 0, p.shown, p.h, kBand);
-      if (p.shown != 184 || i % 2) y += p.h + 4;
+      s.draw(img, p.x, p.y, 0, 0, p.shown, p.h, kBand);
     }
     s.write(out + "/article_pictures" + std::to_string(page + 1) + ".png");
   }
@@ -232,7 +237,7 @@ int main(int argc, char** argv) {
   pressed.write(out + "/buttons.png");
 
   article_screen(d, out);
-  article_pictures(out);
+  article_pictures(d, out);
   window_screen(out);
   return g_ok ? 0 : 1;
 }
