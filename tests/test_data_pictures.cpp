@@ -57,6 +57,30 @@ TEST(PictureFiles, GenerationIsRepeatable) {
   for (const auto& [name, bytes] : first) EXPECT_TRUE(second[name] == bytes) << name << " differs between runs";
 }
 
+TEST(PictureFiles, ReplacementPngStandsInForTheDrawing) {
+  pictest::TempDir content("pictures-content");
+  for (const char* src : {"catalogue.txt", "font.txt", "lists.txt"})
+    std::filesystem::copy_file(std::filesystem::path(ZORNA_SOURCE_DIR) / "content/pictures" / src, content / src);
+  std::filesystem::create_directories(content / "replace/options");
+  // The white track list, put in place of the purple one.
+  const std::string png = pictest::quoted(content / "replace/options/track_list_purple.png");
+  ASSERT_EQ(pictest::run(std::string(ZORNA_RAWCONV_TOOL) + " raw2png " +
+                         pictest::quoted(pictest::data("options/track_list_white.raw")) + " " + png + " 2 256 256"),
+            0);
+  const std::string tool = std::string(ZORNA_PICTURES_TOOL) + " " + pictest::quoted(content.path) + " ";
+  ASSERT_EQ(pictest::run(tool + pictest::quoted(content / "out")), 0);
+  EXPECT_TRUE(pictest::read_bytes(content / "out/options/track_list_purple.raw") ==
+              pictest::read_bytes(pictest::data("options/track_list_white.raw")));
+  EXPECT_TRUE(pictest::read_bytes(content / "out/options/track_list_white.raw") ==
+              pictest::read_bytes(pictest::data("options/track_list_white.raw")));
+
+  // A replacement of the wrong size stops the generator.
+  ASSERT_EQ(pictest::run(std::string(ZORNA_RAWCONV_TOOL) + " raw2png " +
+                         pictest::quoted(pictest::data("full_picts/bar.raw")) + " " + png + " 3 16 16"),
+            0);
+  EXPECT_EQ(pictest::run(tool + pictest::quoted(content / "out2")), 1);
+}
+
 // The typesetter's advance widths: every code 0x20..0x7F not listed is 6.
 int advance(char c) {
   static const std::map<int, std::string> table = {

@@ -1,6 +1,8 @@
 // Draws every picture of the magazine into a data directory:
 //   zorna_pictures CONTENT_DIR OUT_DIR
-// CONTENT_DIR holds the sources (catalogue.txt, font.txt, lists.txt).
+// CONTENT_DIR holds the sources (catalogue.txt, font.txt, lists.txt). A PNG
+// at CONTENT_DIR/replace/PATH (PATH with its extension changed to .png)
+// stands in for the drawing of that file.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "pictures.h"
+#include "png_io.h"
 #include "raw_formats.h"
 
 namespace pics {
@@ -92,14 +97,22 @@ int run(const std::string& content, const std::string& out) {
       return fail("catalogue.txt:" + std::to_string(lineno) + ": path format width height maker");
     auto it = makers().find(maker);
     if (it == makers().end()) return fail("catalogue.txt:" + std::to_string(lineno) + ": no drawing '" + maker + "'");
-    Canvas cv = it->second(as);
-    if (cv.w != w || cv.h != h)
-      return fail(maker + " draws " + std::to_string(cv.w) + "x" + std::to_string(cv.h) + ", the catalogue says " +
-                  std::to_string(w) + "x" + std::to_string(h));
+    std::vector<Rgba8> px;
+    const std::string replacement =
+        (std::filesystem::path(content) / "replace" / std::filesystem::path(path).replace_extension(".png")).string();
+    if (std::filesystem::exists(replacement)) {
+      if (!load_png_sized(replacement, w, h, px, error)) return fail(error);
+    } else {
+      Canvas cv = it->second(as);
+      if (cv.w != w || cv.h != h)
+        return fail(maker + " draws " + std::to_string(cv.w) + "x" + std::to_string(cv.h) + ", the catalogue says " +
+                    std::to_string(w) + "x" + std::to_string(h));
+      px = to_rgba8(cv);
+    }
     std::vector<uint8_t> bytes;
-    if (format == "rgb" && w == kWindowWidth && h == kWindowHeight) bytes = encode_window(to_rgba8(cv));
-    else if (format == "2") bytes = encode_raw(to_rgba8(cv), Format::a1r5g5b5);
-    else if (format == "3") bytes = encode_raw(to_rgba8(cv), Format::r5g6b5);
+    if (format == "rgb" && w == kWindowWidth && h == kWindowHeight) bytes = encode_window(px);
+    else if (format == "2") bytes = encode_raw(px, Format::a1r5g5b5);
+    else if (format == "3") bytes = encode_raw(px, Format::r5g6b5);
     else return fail("catalogue.txt:" + std::to_string(lineno) + ": unknown format '" + format + "'");
     if (!write_file(out + "/" + path, bytes)) return fail("cannot write " + out + "/" + path);
   }

@@ -3,13 +3,12 @@
 // together:
 //   zorna_preview FONT_SOURCE DATA_DIR OUT_DIR
 // (FONT_SOURCE is content/pictures/font.txt, for the advance widths). Writes logo, scene, coding, options, article, buttons and window .png.
-#include <stb_image_write.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "pixfont.h"
+#include "png_io.h"
 #include "raw_formats.h"
 
 namespace {
@@ -58,7 +57,7 @@ struct Screen {
       }
   }
   void write(const std::string& path) const {
-    if (!stbi_write_png(path.c_str(), img.w, img.h, 4, img.px.data(), img.w * 4)) {
+    if (!pics::save_png(path, img.w, img.h, img.px)) {
       std::fprintf(stderr, "zorna_preview: cannot write %s\n", path.c_str());
       g_ok = false;
     }
@@ -188,7 +187,7 @@ void window_screen(const std::string& out) {
       for (int x = g.x0; x <= g.x1; ++x)
         if (x == g.x0 || x == g.x1 || y == g.y0 || y == g.y1)
           img.px[static_cast<size_t>(y) * img.w + x] = {255, 255, 0, 255};
-  if (!stbi_write_png((out + "/window.png").c_str(), img.w, img.h, 4, img.px.data(), img.w * 4)) g_ok = false;
+  if (!pics::save_png(out + "/window.png", img.w, img.h, img.px)) g_ok = false;
 }
 
 }  // namespace

@@ -8,14 +8,12 @@
 // FORMAT is 2 (A1R5G5B5, 1-bit alpha: PNG alpha below 128 becomes
 // transparent) or 3 (R5G6B5, opaque). The .rgb file is the options window's
 // 293 x 215 background with rows 877 bytes apart.
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "png_io.h"
 #include "raw_formats.h"
 
 namespace {
@@ -50,21 +48,15 @@ void write(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!pics::write_file(path, bytes)) throw Failure{"cannot write " + path};
 }
 
-std::vector<Rgba8> load_png(const std::string& path, int want_w, int want_h) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) throw Failure{"cannot read " + path + " as PNG: " + stbi_failure_reason()};
-  std::vector<Rgba8> px(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < px.size(); ++i) px[i] = {data[4 * i], data[4 * i + 1], data[4 * i + 2], data[4 * i + 3]};
-  stbi_image_free(data);
-  if (w != want_w || h != want_h)
-    throw Failure{path + " is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; this picture is " +
-                  std::to_string(want_w) + " x " + std::to_string(want_h)};
+std::vector<Rgba8> load_png(const std::string& path, int w, int h) {
+  std::vector<Rgba8> px;
+  std::string error;
+  if (!pics::load_png_sized(path, w, h, px, error)) throw Failure{error};
   return px;
 }
 
 void save_png(const std::string& path, const std::vector<Rgba8>& px, int w, int h) {
-  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) throw Failure{"cannot write " + path};
+  if (!pics::save_png(path, w, h, px)) throw Failure{"cannot write " + path};
 }
 
 void run(const std::vector<std::string>& a) {
