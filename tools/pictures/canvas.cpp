@@ -71,21 +71,9 @@ void Canvas::blend(int x, int y, Rgb col, float k) {
   a[i] = out;
 }
 
-void Canvas::clear(int x, int y) {
-  if (!inside(x, y)) return;
-  size_t i = static_cast<size_t>(y) * w + x;
-  c[i] = Rgb{};
-  a[i] = 0.0f;
-}
-
 void Canvas::fill(int x0, int y0, int x1, int y1, Rgb col) {
   for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y)
     for (int x = std::max(x0, 0); x <= std::min(x1, w - 1); ++x) set(x, y, col);
-}
-
-void Canvas::clear_rect(int x0, int y0, int x1, int y1) {
-  for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y)
-    for (int x = std::max(x0, 0); x <= std::min(x1, w - 1); ++x) clear(x, y);
 }
 
 void Canvas::paste(const Canvas& src, int x, int y) {
@@ -96,34 +84,9 @@ void Canvas::paste(const Canvas& src, int x, int y) {
     }
 }
 
-Canvas Canvas::crop(int x, int y, int width, int height) const {
-  Canvas out(width, height);
-  for (int j = 0; j < height; ++j)
-    for (int i = 0; i < width; ++i)
-      if (inside(x + i, y + j)) {
-        size_t o = static_cast<size_t>(j) * width + i, s = static_cast<size_t>(y + j) * w + (x + i);
-        out.c[o] = c[s];
-        out.a[o] = a[s];
-      }
-  return out;
-}
-
 void hline(Canvas& cv, int x0, int x1, int y, Rgb col) { cv.fill(std::min(x0, x1), y, std::max(x0, x1), y, col); }
 
 void vline(Canvas& cv, int x, int y0, int y1, Rgb col) { cv.fill(x, std::min(y0, y1), x, std::max(y0, y1), col); }
-
-void line(Canvas& cv, int x0, int y0, int x1, int y1, Rgb col) {
-  int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    cv.set(x0, y0, col);
-    if (x0 == x1 && y0 == y1) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
-  }
-}
 
 void aa_line(Canvas& cv, float x0, float y0, float x1, float y1, float width, Rgb col) {
   float half = width / 2;

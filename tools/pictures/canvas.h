@@ -48,21 +48,15 @@ struct Canvas {
   void dset(int x, int y, Rgb col);
   // Draws col over the pixel with coverage k (0..1).
   void blend(int x, int y, Rgb col, float k);
-  // Makes the pixel transparent again.
-  void clear(int x, int y);
 
   void fill(int x0, int y0, int x1, int y1, Rgb col);  // inclusive corners
-  void clear_rect(int x0, int y0, int x1, int y1);
   // Copies src onto this canvas at (x, y); transparent source pixels are skipped.
   void paste(const Canvas& src, int x, int y);
-  Canvas crop(int x, int y, int width, int height) const;
 };
 
 // Shapes. Coordinates are pixel centres; edges are antialiased where noted.
 void hline(Canvas& cv, int x0, int x1, int y, Rgb col);
 void vline(Canvas& cv, int x, int y0, int y1, Rgb col);
-// A one-pixel line (Bresenham), no antialiasing.
-void line(Canvas& cv, int x0, int y0, int x1, int y1, Rgb col);
 // An antialiased line of the given width.
 void aa_line(Canvas& cv, float x0, float y0, float x1, float y1, float width, Rgb col);
 // Filled disc with an antialiased rim.

@@ -31,8 +31,8 @@ void starfield(Canvas& cv, int x0, int y0, int x1, int y1, int count, uint32_t s
 void copper_bar(Canvas& cv, int x0, int x1, int y, int half, Rgb hue) {
   for (int d = -half; d <= half; ++d) {
     float t = 1.0f - std::fabs(static_cast<float>(d)) / static_cast<float>(half + 1);
-    Rgb col = scale(hue, 0.15f + 0.85f * t);
-    if (t > 0.8f) col = mix(col, hex(0xFFFFFF), (t - 0.8f) * 2.0f);
+    Rgb col = scale(hue, 0.2f + 0.8f * std::sqrt(t));
+    if (t > 0.75f) col = mix(col, hex(0xFFFFFF), (t - 0.75f) * 2.0f);
     for (int x = x0; x <= x1; ++x) cv.dset(x, y + d, col);
   }
 }

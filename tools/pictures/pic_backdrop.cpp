@@ -65,7 +65,7 @@ void menu_column(Canvas& cv) {
 
 void article_band(Canvas& cv) {
   // Dark and quiet: light text is drawn straight over it.
-  vgradient(cv, kBandX0, 44 + 6, kScreenW - 1, kBandY1, {hex(0x06061A), hex(0x090922), hex(0x0E0A2A)});
+  vgradient(cv, kBandX0, kBandY0, kScreenW - 1, kBandY1, {hex(0x06061A), hex(0x090922), hex(0x0E0A2A)});
   starfield(cv, kBandX0 + 2, kBandY0 + 2, kTrackX0 - 6, kBandY1 - 2, 160, 23, 0.28f);
   // Corner marks of the text area.
   const Rgb mark = hex(0x2C2468);
