@@ -10,10 +10,16 @@ namespace zorna::test {
 namespace {
 
 // The smallest PROGDIR the run needs before the magazine's data exists: the
-// options window's background.
+// options window's background, the texture font, the scroll bar and the
+// intro article.
 struct MinimalProgdir {
   TempDir dir;
-  MinimalProgdir() { write_file(dir.file("data/background.rgb"), std::vector<uint8_t>(214 * 877 + 879, 0)); }
+  MinimalProgdir() {
+    write_file(dir.file("data/background.rgb"), std::vector<uint8_t>(214 * 877 + 879, 0));
+    write_file(dir.file("data/16bit-tex_font.raw"), std::vector<uint8_t>(131072, 0));
+    write_file(dir.file("data/full_picts/bar.raw"), std::vector<uint8_t>(512, 0));
+    write_text(dir.file("data/articles/intro.txt"), "\xA4\n");
+  }
   RunOptions options() const {
     RunOptions o;
     o.progdir = dir.path();

@@ -10,11 +10,27 @@ namespace zorna {
 
 constexpr int kMaxStrips = 250;
 
-// Texture font.
+// Texture font: 256 x 256 pixels of 16 bits, 16 x 16 cells of 16 x 16.
+constexpr int32_t kFontBytes = 131072;
 extern uint8_t* image_font;
 int16_t load_font();
 
-// Strip store of the article on view.
+// What a text byte shows: a cell of the font and the advance width in
+// pixels (the columns copied). Width 0: the byte shows nothing.
+struct Glyph {
+  int32_t cell;
+  int32_t width;
+};
+Glyph glyph_for(uint8_t byte);
+
+// Strip store of the article on view. A strip is 16 lines of 16 pixel rows,
+// 440 pixels wide, in two buffers of 256 x 256 pixels: text columns 0-255 in
+// buff, columns 256-439 in the first 184 columns of buff2.
+constexpr int32_t kStripBytes = 131072;
+constexpr int32_t kLineBytes = 8192;
+constexpr int32_t kRowBytes = 512;
+constexpr int32_t kLeftColumns = 256;
+constexpr int32_t kRightColumns = 184;
 extern uint8_t* text_article;
 extern uint8_t* buff[kMaxStrips];
 extern uint8_t* buff2[kMaxStrips];
