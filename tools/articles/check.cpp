@@ -40,8 +40,8 @@ long host_file_size(std::string_view name) {
 // progdir.
 std::string reader_name(const std::string& progdir, const std::string& file) {
   std::error_code ec;
-  const fs::path base = fs::weakly_canonical(progdir, ec);
-  const fs::path full = fs::weakly_canonical(file, ec);
+  const fs::path base = fs::absolute(progdir, ec).lexically_normal();
+  const fs::path full = fs::absolute(file, ec).lexically_normal();
   const fs::path rel = full.lexically_relative(base);
   if (rel.empty() || *rel.begin() == "..") return {};
   return "PROGDIR:" + rel.generic_string();

@@ -24,7 +24,7 @@ void usage() {
 std::string default_progdir(const std::string& file) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path p = fs::weakly_canonical(file, ec).parent_path();
+  fs::path p = fs::absolute(file, ec).lexically_normal().parent_path();
   for (; !p.empty() && p != p.root_path(); p = p.parent_path())
     if (p.filename() == "data") return p.parent_path().string();
   return ".";
