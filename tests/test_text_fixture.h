@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/fault.h"
 #include "platform/memory.h"
 #include "support/headless_display.h"
@@ -24,7 +25,9 @@ inline uint16_t font_word(int cell, int row, int col) {
 }
 
 // Picture pixel of row r, column x (rows below 128).
-inline uint16_t picture_word(int row, int col) { return static_cast<uint16_t>(0x8000 | (row & 0x7F) << 8 | (col & 0xFF)); }
+inline uint16_t picture_word(int row, int col) {
+  return static_cast<uint16_t>(0x8000 | (row & 0x7F) << 8 | (col & 0xFF));
+}
 
 inline std::vector<uint8_t> words_picture(int width, int height, const std::function<uint16_t(int, int)>& word) {
   std::vector<uint8_t> bytes;
@@ -58,8 +61,12 @@ inline std::string lines(int n) { return std::string(static_cast<size_t>(n), '\n
 inline std::string directive(char marker, const std::string& name, const std::string& height) {
   return std::string(1, marker) + name + marker + height + marker;
 }
-inline std::string full_pict(const std::string& name, const std::string& height) { return directive('\xB0', name, height); }
-inline std::string left_pict(const std::string& name, const std::string& height) { return directive('\xB6', name, height); }
+inline std::string full_pict(const std::string& name, const std::string& height) {
+  return directive('\xB0', name, height);
+}
+inline std::string left_pict(const std::string& name, const std::string& height) {
+  return directive('\xB6', name, height);
+}
 inline std::string right_pict(const std::string& name) { return "\xBE" + name + "\xBE"; }
 inline const std::string kEnd = "\xA4";
 
@@ -98,6 +105,68 @@ class TextTest : public ::testing::Test {
 
   TempDir dir_;
   std::unique_ptr<HeadlessDisplay> display_;
+};
+
+// The picture of one backdrop texture: its number (1-6, texa to texa6) and
+// a texel's u, v give the 16-bit opaque word.
+using BackdropWord = std::function<uint16_t(int, int, int)>;
+
+// An article view: a white font, the backdrop's six textures (black unless
+// given), the bar from a striped bar picture, the scroll constants of the
+// intro, and an article opened as the program opens one.
+class ViewTest : public TextTest {
+ protected:
+  ViewTest() : TextTest(raw_picture(256, 256, 0xFFFF)) {
+    write_file(prog("data/full_picts/bar.raw"), words_picture(16, 16, bar_word));
+    if (!made_a_bar()) throw std::runtime_error("bar did not load");
+    make_backdrop([](int, int, int) { return uint16_t{0}; });
+  }
+  ~ViewTest() override {
+    free_article_data();
+    release_backdrop();
+    W3D_FreeTexObj(context, bar_tex);
+    bar_tex = nullptr;
+    mem_free(bar_buffer);
+    bar_buffer = nullptr;
+  }
+
+  // Bar picture: red grows down the rows; the five columns that never show
+  // are blue.
+  static uint16_t bar_word(int row, int col) {
+    return static_cast<uint16_t>(col < 11 ? (row + 8) << 11 | 0x3E0 : 0x1F);
+  }
+
+  void make_backdrop(const BackdropWord& word) {
+    release_backdrop();
+    TextureHandle* textures[6] = {&texa, &texa2, &texa3, &texa4, &texa5, &texa6};
+    for (int n = 0; n < 6; ++n) {
+      const int width = n % 3 == 2 ? 128 : 256;
+      backdrop_[n] = words_picture(width, 256, [&](int v, int u) { return word(n + 1, u, v); });
+      *textures[n] = W3D_AllocTexObj(context, nullptr, backdrop_[n].data(), W3D_R5G6B5, width, 256);
+    }
+  }
+  void release_backdrop() {
+    for (TextureHandle* t : {&texa, &texa2, &texa3, &texa4, &texa5, &texa6}) {
+      if (*t) W3D_FreeTexObj(context, *t);
+      *t = nullptr;
+    }
+  }
+
+  // Opens an article of `strips` strips whose end byte stands on the first
+  // line of its last but one strip, and fades it in.
+  void open(int strips) {
+    ASSERT_EQ(typeset("a" + lines(16 * (strips - 2)) + kEnd), 1);
+    ASSERT_EQ(cnt_save, strips);
+    W3D_SetScissor(context, &s);
+    y = 50;
+    y_of_bar = 0.0f;
+    arrow_keys_y = 0.61f;
+    page_keys_y = 56.0f;
+    scroll_value = 6.5f;
+    fadeup();
+  }
+
+  std::vector<uint8_t> backdrop_[6];
 };
 
 }  // namespace zorna::test

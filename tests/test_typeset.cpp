@@ -78,8 +78,8 @@ TEST_F(Typeset, TextDirectivesAndEndsLandInTheirPixels) {
       {"text after a full-width picture keeps its pen", "ab" + full_pict("p.raw", "1") + "c" + kEnd,
        {{"p.raw", coded_picture(448, 16)}}, 2, 15, Marks{{0, 0, 8, picture_word(8, 0)}} + glyph_at(0, 1, 12, 'c')},
       {"a left picture on line 0 sends the strip's text to the right column",
-       left_pict("l.raw", "3") + std::string(31, 'a') + "b" + lines(15) + "c" + kEnd, {{"l.raw", coded_picture(256, 48)}},
-       3, 16,
+       left_pict("l.raw", "3") + std::string(31, 'a') + "b" + lines(15) + "c" + kEnd,
+       {{"l.raw", coded_picture(256, 48)}}, 3, 16,
        Marks{{0, 0, 0, picture_word(0, 0)}, {0, 255, 47, picture_word(47, 255)}, {0, 0, 48, 0}} +
            glyph_at(0, 0, 256, 'a') + glyph_at(0, 0, 256 + 174, 'a') + blank_rows(0, 256 + 180, 0, 15) +
            glyph_at(0, 1, 256, 'b') + glyph_at(1, 0, 0, 'c')},

@@ -34,14 +34,18 @@ TEST_F(TypesetFailure, EachFailurePrintsItsLinesAndReleasesTheStrips) {
        "can't open file ../outside.raw\ncan't do render text\n"},
       {"a picture by a host path", full_pict(dir_.file("outside.raw"), "1"), "",
        "can't open file " + dir_.file("outside.raw") + "\ncan't do render text\n"},
-      {"a left texture: illegal input", "a", "texture:1:-2", "Error generating texture: Illegal input\ncan't do render text\n"},
-      {"a right texture: no memory", "a", "texture:2:-3", "Error generating texture: Out of memory\ncan't do render text\n"},
+      {"a left texture: illegal input", "a", "texture:1:-2",
+       "Error generating texture: Illegal input\ncan't do render text\n"},
+      {"a right texture: no memory", "a", "texture:2:-3",
+       "Error generating texture: Out of memory\ncan't do render text\n"},
       {"a later strip's texture: size", two_strips, "texture:3:-19",
        "Error generating texture: Unsupported texture size\ncan't do render text\n"},
       {"texture: palette", "a", "texture:1:-24",
        "Error generating texture: Chunky texture without palette specified\ncan't do render text\n"},
-      {"texture: format", "a", "texture:1:-28", "Error generating texture: Texture format not supported\ncan't do render text\n"},
-      {"texture: another code", "a", "texture:1:-7", "Error generating texture: ahem... An error has occured\ncan't do render text\n"},
+      {"texture: format", "a", "texture:1:-28",
+       "Error generating texture: Texture format not supported\ncan't do render text\n"},
+      {"texture: another code", "a", "texture:1:-7",
+       "Error generating texture: ahem... An error has occured\ncan't do render text\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 // The texture font: its image and the glyph that each text byte shows.
+#include <array>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -24,31 +25,31 @@ constexpr char kLatin1Base[] =
     "ouuuuyty";
 static_assert(sizeof kLatin1Base == 64 + 1);
 
-int32_t advance_of(uint8_t c) {
-  switch (c) {
-    case '~': return 1;
-    case 'i': case 'l': case 'I': case '!': case '\'': case ',': case '.': return 2;
-    case 'j': case ':': return 3;
-    case 'f': case 'r': case 't': case '1': case '"': case '(': case ')': case '-': case '/': case '\\':
-      return 4;
-    case 'k': case 'J': return 5;
-    case 'B': case 'C': case 'D': case 'H': case 'K': case 'N': case 'R': case 'S': case 'U': case 'X':
-    case 'Z': case '&':
-      return 7;
-    case 'm': case 'A': case 'G': case 'M': case 'O': case 'Q': case 'V': case 'Y': return 8;
-    case 'w': case '%': return 10;
-    case '@': return 11;
-    case 'W': return 12;
-    default: return 6;
-  }
+// Advance widths of the characters that are not 6 pixels wide.
+struct Width {
+  const char* chars;
+  int32_t width;
+};
+constexpr Width kWidths[] = {
+    {"ilI!',.", 2},  {"j:", 3},  {"frt1\"()-/\\", 4}, {"kJ", 5}, {"BCDHKNRSUXZ&", 7},
+    {"mAGMOQVY", 8}, {"w%", 10}, {"@", 11},           {"W", 12},
+};
+
+constexpr std::array<uint8_t, 128> make_advances() {
+  std::array<uint8_t, 128> a{};
+  a.fill(6);
+  for (const Width& w : kWidths)
+    for (const char* c = w.chars; *c; ++c) a[static_cast<uint8_t>(*c)] = static_cast<uint8_t>(w.width);
+  return a;
 }
+constexpr std::array<uint8_t, 128> kAdvance = make_advances();
 
 }  // namespace
 
 Glyph glyph_for(uint8_t byte) {
   if (byte == 0x09) return {0, 15};
-  if (byte == '~') return {0, 1};
-  if (byte >= 0x20 && byte <= 0x7F) return {byte - 32, advance_of(byte)};
+  if (byte == '~') return {0, 1};  // both blanks come from cell 0
+  if (byte >= 0x20 && byte <= 0x7F) return {byte - 32, kAdvance[byte]};
   if (byte >= 0xC0 && kLatin1Base[byte - 0xC0] != 0) return glyph_for(static_cast<uint8_t>(kLatin1Base[byte - 0xC0]));
   return {0, 0};
 }

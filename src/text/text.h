@@ -58,6 +58,9 @@ int32_t y_min();
 
 int16_t draw_text(RenderContext context, int32_t x, int32_t y, float alpha, int32_t strip);
 void clear_for_text(RenderContext context, float alpha);
+// Draws every strip of the article at the current y (strips off the band
+// draw nothing).
+void draw_strips(float alpha);
 int16_t draw_current_text();
 int16_t fadeup();
 int16_t fadedown();
@@ -75,6 +78,8 @@ extern uint8_t* bar_buffer;
 extern TextureHandle bar_tex;
 extern int16_t scroll_by_mouse;
 extern int32_t diff_y;
+// The bar's height for an article of that many strips.
+int32_t bar_height(int32_t strips);
 int16_t made_a_bar();
 void draw_a_bar(RenderContext context, int32_t x, double y, float alpha);
 int16_t move_by_mouse();

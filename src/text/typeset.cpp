@@ -5,8 +5,8 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "text/typeset_state.h"
 #include "text/text.h"
+#include "text/typeset_state.h"
 
 namespace zorna {
 
@@ -35,8 +35,7 @@ bool end_seen = false;  // the end byte was met in this article
 // one strip buffer, on the current line: rows 4-13 of the cell only.
 void put_glyph(uint8_t* buffer, int32_t x, const uint8_t* cell, int32_t from, int32_t cols) {
   for (int32_t k = 4; k <= 13; ++k)
-    std::memcpy(buffer + off_y + k * kRowBytes + x * 2, cell + k * kRowBytes + from * 2,
-                static_cast<size_t>(cols) * 2);
+    std::memcpy(buffer + off_y + k * kRowBytes + x * 2, cell + k * kRowBytes + from * 2, static_cast<size_t>(cols) * 2);
 }
 
 // Next line, pen at 0. The left buffer receives again, unless the strip is
@@ -195,8 +194,12 @@ int16_t render_text(const char* path) {
   off_y = 0;
   end_seen = false;
   int32_t count = 0;
+  // One more strip; on failure everything made so far is released.
   auto typeset = [&count]() {
-    if (real_hardcore_render(count, count)) return ++count, true;
+    if (real_hardcore_render(count, count)) {
+      ++count;
+      return true;
+    }
     std::puts("can't do render text");
     release_strips(count + 1);
     release_text();
@@ -207,14 +210,15 @@ int16_t render_text(const char* path) {
   const bool cut = j < text_size;
   if (cut) std::printf("article %s too long, cut after %d strips\n", path, kMaxStrips);
   drop_full_picture();
-  // Without its end byte the article ends where the text ran out, as if the
-  // byte stood there, blank strip after it included.
+  // Without its end byte the article ends where the text ran out (below the
+  // last line when it was cut), as if the byte stood there, and the blank
+  // strip that follows an end byte is typeset too. Where no strip follows
+  // the end's strip, last_tex_count counts to the end of that strip instead.
+  if (!end_seen) last_tex_count = 16 - (cut ? 16 : off_y / kLineBytes);
   const bool blank_due = !end_seen && !cut;
-  if (!end_seen) last_tex_count = cut ? 0 : 16 - off_y / kLineBytes;
   if (blank_due && count < kMaxStrips) {
     if (!typeset()) return 0;
   } else if (blank_due || cut) {
-    // No strip after the end's one: the lowest position counts one less.
     last_tex_count -= 16;
   }
   cnt_save = count;
