@@ -101,14 +101,17 @@ Report check_article(const std::string& progdir, const std::string& file, std::o
   } else {
     r.typeset = typeset_article(progdir, name);
   }
-  if (r.typeset.ok && (r.typeset.strips != r.scan.strips || r.typeset.end_line != r.scan.end_line))
+  // Without an end byte the model stops short of what the typesetter makes
+  // of it; the missing byte is reported already.
+  const bool ended = r.scan.end_strip >= 0;
+  if (ended && r.typeset.ok && (r.typeset.strips != r.scan.strips || r.typeset.end_line != r.scan.end_line))
     r.scan.findings.push_back({Finding::Kind::error, 0,
                                "the layout model (" + std::to_string(r.scan.strips) + " strips, end line " +
                                    std::to_string(r.scan.end_line) + ") differs from the typesetter's"});
   if (!constants)
     if (const MagazineArticle* m = magazine_article(file)) constants = m->constants;
   r.constants = constants;
-  if (constants && r.typeset.ok && r.typeset.end_line >= 0 && r.typeset.strips >= 2) {
+  if (constants && ended && r.typeset.ok && r.typeset.strips >= 2) {
     r.fit = fit_of(r.typeset.strips, r.typeset.end_line, *constants);
     r.best = best_fit(*constants);
   }
@@ -127,7 +130,7 @@ void print_report(std::ostream& out, const Report& r, bool layout) {
     out << f << ": error: not typeset: " << r.typeset.failure << "\n";
   } else {
     out << f << ": " << r.typeset.strips << " strips";
-    if (r.typeset.end_line >= 0)
+    if (r.scan.end_strip >= 0)
       out << ", end byte on line " << r.typeset.end_line << " of strip " << r.scan.end_strip << " (last_tex_count "
           << 16 - r.typeset.end_line << ")";
     out << "\n";

@@ -53,7 +53,7 @@ Conversion utf8_to_latin1(std::string_view utf8, std::string_view file) {
       return out;
     }
     if (cp > 0xFF) {
-      out.error = where(file, line, "U+" + hex(cp, cp > 0xFFFF ? 6 : 4) + " has no 8-bit form (only U+0000-U+00FF can be used)");
+      out.error = where(file, line, "U+" + hex(cp, cp > 0xFFFFF ? 6 : cp > 0xFFFF ? 5 : 4) + " has no 8-bit form (only U+0000-U+00FF can be used)");
       return out;
     }
     out.bytes += static_cast<char>(cp);

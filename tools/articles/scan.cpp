@@ -65,7 +65,7 @@ class Model {
       if (!closed) break;
     }
     scan_.strips = finished_ + 1;
-    if (scan_.end_strip < 0) error(src_line_, "no end byte (\u00A4): the reader would keep the end line of the article before");
+    if (scan_.end_strip < 0) error(src_line_, "no end byte (\u00A4) at the end of the article");
     if (scan_.strips > kMaxStrips)
       error(src_line_, std::to_string(scan_.strips) + " strips: the reader holds at most " + std::to_string(kMaxStrips));
     return std::move(scan_);
