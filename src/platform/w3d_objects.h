@@ -1,0 +1,46 @@
+// The renderer's context and texture objects, shared by its source files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/w3d.h"
+
+namespace zorna {
+
+struct W3D_Texture {
+  W3D_Context* owner = nullptr;
+  W3D_Texture* prev = nullptr;  // the owner's list of live textures
+  W3D_Texture* next = nullptr;
+  uint32_t width = 0, height = 0, format = 0;
+  const void* image = nullptr;
+  // Converted copy, rows top to bottom: 0xAARRGGBB with the channels widened
+  // to 8 bits and alpha 0xFF (opaque) or 0 (transparent).
+  std::unique_ptr<uint32_t[]> texels;
+  bool has_transparent = false;  // any texel with alpha 0
+};
+
+struct W3D_Context {
+  BitMap* target = nullptr;
+  int32_t yoffset = 0;
+  uint32_t states = 0;
+  W3D_Scissor scissor{0, 0, 640, 480};
+  W3D_Scissor region{0, 0, 640, 480};
+  W3D_Texture* textures = nullptr;  // head of the live textures
+  // Per-draw scratch, sized to the target's width: texel column of each
+  // pixel and a gathered texel row.
+  std::vector<uint32_t> columns;
+  std::vector<uint32_t> gathered;
+};
+
+namespace w3d {
+
+// Whether a bitmap's pixel store matches its size and yoffset leaves it
+// rows to draw into.
+bool valid_target(const BitMap* bm, int32_t yoffset);
+// Makes the per-draw scratch hold at least n pixels; false when out of memory.
+bool fit_scratch(W3D_Context* c, int n);
+
+}  // namespace w3d
+}  // namespace zorna
