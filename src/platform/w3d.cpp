@@ -25,6 +25,24 @@ uint32_t convert_texel(uint16_t w, uint32_t format) {
   return alpha | widen5((w >> 10) & 31) << 16 | widen5((w >> 5) & 31) << 8 | widen5(w & 31);
 }
 
+// Fills the converted copy and the row extents from big-endian words.
+void convert(W3D_Texture& t, const uint8_t* bytes) {
+  for (uint32_t y = 0; y < t.height; ++y) {
+    uint32_t* row = t.texels.get() + size_t(y) * t.width;
+    uint32_t first = t.width, end = 0;
+    for (uint32_t x = 0; x < t.width; ++x, bytes += 2) {
+      row[x] = convert_texel(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]), t.format);
+      if (row[x] & w3d::kOpaque) {
+        first = std::min(first, x);
+        end = x + 1;
+      } else {
+        t.has_transparent = true;
+      }
+    }
+    t.extents[y] = {static_cast<uint16_t>(std::min(first, end)), static_cast<uint16_t>(end)};
+  }
+}
+
 bool power_of_two(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 constexpr uint32_t kMaxTextureSide = 2048;
@@ -165,8 +183,11 @@ W3D_Texture* W3D_AllocTexObj(W3D_Context* c, int32_t* error, const void* image, 
   if (code == W3D_SUCCESS) {
     const size_t count = size_t(width) * height;
     t = new (std::nothrow) W3D_Texture();
-    if (t) t->texels.reset(new (std::nothrow) uint32_t[count]);
-    if (!t || !t->texels) {
+    if (t) {
+      t->texels.reset(new (std::nothrow) uint32_t[count]);
+      t->extents.reset(new (std::nothrow) W3D_Texture::Extent[height]);
+    }
+    if (!t || !t->texels || !t->extents) {
       delete t;
       t = nullptr;
       code = W3D_NOMEMORY;
@@ -175,11 +196,7 @@ W3D_Texture* W3D_AllocTexObj(W3D_Context* c, int32_t* error, const void* image, 
       t->height = height;
       t->format = format;
       t->image = image;
-      const auto* bytes = static_cast<const uint8_t*>(image);
-      for (size_t n = 0; n < count; ++n) {
-        t->texels[n] = convert_texel(static_cast<uint16_t>(bytes[2 * n] << 8 | bytes[2 * n + 1]), format);
-        t->has_transparent = t->has_transparent || !(t->texels[n] & w3d::kOpaque);
-      }
+      convert(*t, static_cast<const uint8_t*>(image));
       t->owner = c;
       t->next = c->textures;
       if (c->textures) c->textures->prev = t;

@@ -30,13 +30,14 @@ void pixel_range(double lo, double hi, int64_t b0, int64_t b1, int* first, int* 
   *end = std::max(*first, static_cast<int>(e));
 }
 
-// The texel index at coordinate c of a texture side of `size` texels
-// (a power of two): floor(c) wrapped into 0..size-1. Exact in double for
-// any finite c, as dividing and multiplying by a power of two are exact.
+// The texel index at coordinate c of a texture side of `size` texels (a
+// power of two): floor(c) wrapped into 0..size-1. Exact for any finite c:
+// beyond 2^62 c is a multiple of every texture size.
 uint32_t wrap(double c, uint32_t size) {
-  double f = std::floor(c);
-  double idx = f - double(size) * std::floor(f / double(size));
-  return idx >= 0 && idx < double(size) ? static_cast<uint32_t>(idx) : 0;
+  if (!(std::fabs(c) < 0x1p62)) return 0;
+  int64_t i = static_cast<int64_t>(c);
+  if (double(i) > c) --i;
+  return static_cast<uint32_t>(static_cast<uint64_t>(i) & (size - 1));
 }
 
 // Linear texel coordinate at pixel centre p along one side:
@@ -111,19 +112,30 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
 
   const size_t stride = static_cast<size_t>(bm.width);
   for (int py = py0; py < py1; ++py) {
-    const uint32_t* trow = tex.texels.get() + size_t(wrap(down.at(py), tex.height)) * tex.width;
+    const uint32_t trow_index = wrap(down.at(py), tex.height);
+    const uint32_t* trow = tex.texels.get() + size_t(trow_index) * tex.width;
     uint32_t* drow = bm.pixels.data() + size_t(py + c->yoffset) * stride + px0;
+    // With blending on only the row's opaque extent can change anything.
+    int first = 0, end = n;
+    if (blend) {
+      const W3D_Texture::Extent e = tex.extents[trow_index];
+      if (e.first == e.end) continue;
+      if (contiguous) {
+        first = std::clamp(int(e.first) - int(cols[0]), 0, n);
+        end = std::clamp(int(e.end) - int(cols[0]), first, n);
+      }
+    }
     const uint32_t* src = trow + cols[0];
     if (!contiguous) {
-      for (int i = 0; i < n; ++i) c->gathered[i] = trow[cols[i]];
+      for (int i = first; i < end; ++i) c->gathered[i] = trow[cols[i]];
       src = c->gathered.data();
     }
     if (uniform) {
-      w3d::draw_span(drow, src, n, op);
+      w3d::draw_span(drow + first, src + first, end - first, op);
       continue;
     }
     const double t = (py + 0.5 - tl.y) / (double(br.y) - tl.y);
-    for (int i = 0; i < n; ++i) {
+    for (int i = first; i < end; ++i) {
       const double s = (px0 + i + 0.5 - tl.x) / (double(br.x) - tl.x);
       drow[i] = w3d::shade_pixel(src[i], drow[i], gouraud(v, s, t, blend));
     }

@@ -19,6 +19,12 @@ struct W3D_Texture {
   // to 8 bits and alpha 0xFF (opaque) or 0 (transparent).
   std::unique_ptr<uint32_t[]> texels;
   bool has_transparent = false;  // any texel with alpha 0
+  // Per texel row, the columns [first, end) holding its opaque texels
+  // (first = end for a row without any).
+  struct Extent {
+    uint16_t first, end;
+  };
+  std::unique_ptr<Extent[]> extents;
 };
 
 struct W3D_Context {

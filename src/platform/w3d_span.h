@@ -5,7 +5,7 @@
 // d (0x00RRGGBB), with vertex colour c (per channel) and vertex alpha a, each
 // channel is, in 32-bit float and in this order:
 //
-//   o = (t * c) * a' + d * (1 - a')
+//   o = t * (c * a') + d * (1 - a')
 //   result = o clamped to 0..255, rounded to nearest (ties to even)
 //
 // where a' = a for an opaque texel. With blending on, a transparent texel
@@ -39,6 +39,8 @@ struct SpanOp {
   SpanKind kind = SpanKind::kGeneral;
   bool masked = false;  // transparent texels are skipped
   Shade shade;
+  float ca[3] = {};  // c * a' for red, green, blue
+  float k = 0;       // 1 - a'
 };
 
 // The kernel for a shade over a texture (has_transparent: whether any of
