@@ -21,10 +21,11 @@
 // bottom-right); equal vertices take a faster path with the same result.
 //
 // Pixel result, per channel in 32-bit float (texel channels widened to
-// 8 bits by bit replication, format 3 texels opaque):
-//   destination := round(clamp((texel * colour) * alpha
+// 8 bits by bit replication, format 3 texels opaque), in this order:
+//   destination := round(clamp(texel * (colour * alpha)
 //                              + destination * (1 - alpha), 0, 255))
-// rounding to nearest, ties to even. With blending on, a transparent texel
+// rounding to nearest, ties to even: the same bits on every machine (the
+// SSE2 path equals the plain one). With blending on, a transparent texel
 // leaves the destination unchanged; with blending off alpha is 1 for every
 // texel. Drawing is clipped to the draw area, the draw region's rectangle
 // and, while the scissor state is on, the scissor rectangle. The texture

@@ -57,18 +57,30 @@ bool same_colour(const W3D_Color& a, const W3D_Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// Colour and alpha of the strip's two triangles (TL, TR, BL) and
-// (TR, BL, BR), interpolated linearly inside each at the fractions s
-// across and t down the rectangle.
+// One colour channel of the strip's two triangles (TL, TR, BL) and
+// (TR, BL, BR), interpolated linearly inside each at the fractions s across
+// and t down the rectangle.
+float mix(float tl, float tr, float bl, float br, double s, double t) {
+  if (s + t <= 1.0) return static_cast<float>(tl + s * (double(tr) - tl) + t * (double(bl) - tl));
+  return static_cast<float>(br + (1.0 - s) * (double(bl) - br) + (1.0 - t) * (double(tr) - br));
+}
+
 w3d::Shade gouraud(const W3D_Vertex* v, double s, double t, bool blend) {
-  auto mix = [&](float W3D_Color::*ch) {
-    double c = s + t <= 1.0 ? (v[0].color.*ch) + s * (double(v[1].color.*ch) - v[0].color.*ch) +
-                                  t * (double(v[2].color.*ch) - v[0].color.*ch)
-                            : (v[3].color.*ch) + (1.0 - s) * (double(v[2].color.*ch) - v[3].color.*ch) +
-                                  (1.0 - t) * (double(v[1].color.*ch) - v[3].color.*ch);
-    return static_cast<float>(c);
+  const auto channel = [&](float W3D_Color::*ch) {
+    return mix(v[0].color.*ch, v[1].color.*ch, v[2].color.*ch, v[3].color.*ch, s, t);
   };
-  return {mix(&W3D_Color::r), mix(&W3D_Color::g), mix(&W3D_Color::b), mix(&W3D_Color::a), blend};
+  return {channel(&W3D_Color::r), channel(&W3D_Color::g), channel(&W3D_Color::b), channel(&W3D_Color::a), blend};
+}
+
+// The texel column of each of the n pixels from px0; true when they are
+// consecutive, so that a texel row can be read in place.
+bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t* cols) {
+  bool contiguous = true;
+  for (int i = 0; i < n; ++i) {
+    cols[i] = wrap(across.at(px0 + i), width);
+    contiguous = contiguous && cols[i] == cols[0] + uint32_t(i);
+  }
+  return contiguous;
 }
 
 }  // namespace
@@ -97,11 +109,7 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const Axis across(tl.x, br.x, tl.u, br.u);
   const Axis down(tl.y, br.y, tl.v, br.v);
   uint32_t* cols = c->columns.data();
-  bool contiguous = true;
-  for (int i = 0; i < n; ++i) {
-    cols[i] = wrap(across.at(px0 + i), tex.width);
-    contiguous = contiguous && cols[i] == cols[0] + uint32_t(i);
-  }
+  const bool contiguous = texel_columns(across, px0, n, tex.width, cols);
 
   const bool blend = (c->states & W3D_BLENDING) != 0;
   const bool uniform = same_colour(v[0].color, v[1].color) && same_colour(v[0].color, v[2].color) &&
