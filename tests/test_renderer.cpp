@@ -17,7 +17,7 @@ struct PixelCase {
   uint32_t format;
   uint16_t word;
   int texel8[3];  // the word's channels widened to 8 bits by bit replication
-  bool opaque;
+  bool drawn;     // opaque, or blending off
   uint32_t dest;
   float colour, alpha;
   bool blending;
@@ -64,7 +64,7 @@ TEST_P(PixelResult, MatchesTheFormula) {
   canvas.draw(t, 100, 200, 107, 203, 0, 0, 7, 3, c.colour, c.alpha);
 
   uint32_t want = c.dest;
-  if (c.opaque) {
+  if (c.drawn) {
     const double a = c.blending ? c.alpha : 1.0;
     want = rgb(expected_channel(c.texel8[0], c.colour, a, red(c.dest)),
                expected_channel(c.texel8[1], c.colour, a, green(c.dest)),
