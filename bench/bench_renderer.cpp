@@ -27,8 +27,11 @@ namespace {
 
 struct Texture {
   uint32_t width, height, format;
-  std::vector<uint8_t> image;      // big-endian 16-bit words
-  std::vector<uint32_t> floor_copy;  // 32-bit texels, as many bytes as the renderer reads
+  std::vector<uint8_t> image;  // big-endian 16-bit words
+  // As many bytes a texel as the renderer reads: format 3 from its 32-bit
+  // copy, format 2 from the image.
+  uint32_t texel_bytes() const { return format == W3D_R5G6B5 ? 4 : 2; }
+  std::vector<uint8_t> floor_source;
   W3D_Texture* handle = nullptr;
 };
 
@@ -99,7 +102,7 @@ struct Frame {
   int add(Texture t) {
     int32_t error = 0;
     t.handle = W3D_AllocTexObj(context, &error, t.image.data(), t.format, t.width, t.height);
-    t.floor_copy.assign(size_t(t.width) * t.height, 0);
+    t.floor_source.assign(size_t(t.texel_bytes()) * t.width * t.height, 0);
     textures.push_back(std::move(t));
     return int(textures.size()) - 1;
   }
@@ -128,7 +131,9 @@ struct Frame {
   }
 
   // The memory floor: each quad's visible rows copied from its texel rows
-  // onto the destination rows (the store reads each destination line first).
+  // onto the destination rows (the store reads each destination line
+  // first). Two-byte texels pass through a row in L1 to fill four bytes.
+  uint32_t stage[640];
   void copy_floor() {
     for (const Quad& q : quads) {
       const int x0 = std::max<int>(int(q.xl), int(q.scissor.left));
@@ -139,8 +144,14 @@ struct Frame {
       for (int y = y0; y < y1; ++y) {
         const uint32_t row = uint32_t(int(q.vt) + y - int(q.yt)) % t.height;
         const uint32_t col = uint32_t(int(q.ul) + x0 - int(q.xl));
-        std::memcpy(&bm.pixels[size_t(y) * 640 + size_t(x0)], &t.floor_copy[size_t(row) * t.width + col],
-                    size_t(x1 - x0) * 4);
+        const uint8_t* src = &t.floor_source[(size_t(row) * t.width + col) * t.texel_bytes()];
+        uint32_t* dst = &bm.pixels[size_t(y) * 640 + size_t(x0)];
+        if (t.texel_bytes() == 4) {
+          std::memcpy(dst, src, size_t(x1 - x0) * 4);
+        } else {
+          std::memcpy(stage, src, size_t(x1 - x0) * 2);
+          std::memcpy(dst, stage, size_t(x1 - x0) * 4);
+        }
       }
     }
   }
@@ -226,6 +237,21 @@ void View(benchmark::State& state) {
   run(state, f);
 }
 
+// Making and freeing one 256 x 256 texture of typeset text (format 2, drawn
+// from its image) or of an opaque picture (format 3, converted to a copy).
+void Creation(benchmark::State& state, uint32_t format) {
+  Frame f;
+  const Texture t = format == W3D_A1R5G5B5 ? text_texture(256, 1) : opaque_texture(256, 256, 1);
+  for (auto _ : state) {
+    int32_t error = 0;
+    W3D_Texture* handle = W3D_AllocTexObj(f.context, &error, t.image.data(), format, 256, 256);
+    benchmark::DoNotOptimize(handle);
+    W3D_FreeTexObj(f.context, handle);
+  }
+}
+
+BENCHMARK_CAPTURE(Creation, format2, W3D_A1R5G5B5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Creation, format3, W3D_R5G6B5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Backdrop, opaque, 1.0f)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Backdrop, blended, 0.5f)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(View)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -80,6 +80,32 @@ TEST_P(PixelResult, MatchesTheFormula) {
 INSTANTIATE_TEST_SUITE_P(Renderer, PixelResult, ::testing::ValuesIn(kPixelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An n-bit channel widened to 8 bits by repeating its bit pattern from the
+// top: 10110 -> 10110 101.
+int replicate(int v, int bits) {
+  int out = 0;
+  for (int shift = 8 - bits; shift > -bits; shift -= bits) out |= shift >= 0 ? v << shift : v >> -shift;
+  return out;
+}
+
+TEST(Renderer, EveryWordWidensByBitReplication) {
+  for (uint32_t format : {W3D_A1R5G5B5, W3D_R5G6B5}) {
+    Canvas canvas;
+    canvas.fill(0x123456);  // red 0x12 is no widened 5-bit value
+    W3D_Texture* t = canvas.texture(format, 256, 256, [](uint32_t x, uint32_t y) { return uint16_t(y << 8 | x); });
+    canvas.draw(t, 0, 0, 256, 256, 0, 0, 256, 256);
+    for (int w = 0; w < 65536; ++w) {
+      const uint32_t got = canvas.at(w & 255, w >> 8);
+      uint32_t want = 0x123456;
+      if (format == W3D_R5G6B5)
+        want = rgb(replicate(w >> 11, 5), replicate(w >> 5 & 63, 6), replicate(w & 31, 5));
+      else if (w & 0x8000)
+        want = rgb(replicate(w >> 10 & 31, 5), replicate(w >> 5 & 31, 5), replicate(w & 31, 5));
+      ASSERT_EQ(got, want) << "format " << format << " word " << std::hex << w;
+    }
+  }
+}
+
 TEST(Renderer, HalvesRoundToEven) {
   // Red 00101 widens to 41: at alpha 0.5 over black 20.5 becomes 20, and
   // 41 * 0.5 + 255 * 0.5 = 148 exactly.

@@ -157,18 +157,6 @@ TEST(RendererTextures, NeedAContext) {
   EXPECT_EQ(error, W3D_ILLEGALINPUT);
 }
 
-TEST(RendererTextures, DrawFromTheirOwnCopy) {
-  // The image buffer may change (or be freed) once its texture is released;
-  // until then the texture shows what it was made from.
-  Canvas canvas;
-  std::vector<uint8_t> image(2 * 4 * 4, 0xFF);
-  int32_t error = 1;
-  W3D_Texture* t = W3D_AllocTexObj(canvas.context, &error, image.data(), W3D_R5G6B5, 4, 4);
-  std::fill(image.begin(), image.end(), 0);
-  canvas.draw(t, 0, 0, 4, 4, 0, 0, 4, 4);
-  EXPECT_EQ(canvas.at(3, 3), 0xFFFFFFu);
-}
-
 TEST(RendererStrips, BadStripsChangeNothing) {
   Canvas canvas;
   W3D_Texture* t = canvas.texture(W3D_R5G6B5, 4, 4, [](uint32_t, uint32_t) { return 0xFFFF; });

@@ -7,7 +7,7 @@
 #include "platform/fault.h"
 #include "platform/graphics.h"
 #include "platform/w3d_objects.h"
-#include "platform/w3d_span.h"
+#include "platform/w3d_texels.h"
 
 namespace zorna {
 
@@ -15,31 +15,26 @@ const char* const W3D_SOFTWARE_DRIVER_NAME = "Zorna software renderer";
 
 namespace {
 
-uint32_t widen5(uint32_t v) { return (v << 3) | (v >> 2); }
-uint32_t widen6(uint32_t v) { return (v << 2) | (v >> 4); }
-
-uint32_t convert_texel(uint16_t w, uint32_t format) {
-  if (format == W3D_R5G6B5)
-    return w3d::kOpaque | widen5((w >> 11) & 31) << 16 | widen6((w >> 5) & 63) << 8 | widen5(w & 31);
-  const uint32_t alpha = (w & 0x8000) ? w3d::kOpaque : 0u;
-  return alpha | widen5((w >> 10) & 31) << 16 | widen5((w >> 5) & 31) << 8 | widen5(w & 31);
-}
-
-// Fills the converted copy and the row extents from big-endian words.
-void convert(W3D_Texture& t, const uint8_t* bytes) {
+// Format 3: the converted copy; every texel is opaque.
+void convert(W3D_Texture& t) {
+  const uint8_t* word = t.image;
   for (uint32_t y = 0; y < t.height; ++y) {
     uint32_t* row = t.texels.get() + size_t(y) * t.width;
-    uint32_t first = t.width, end = 0;
-    for (uint32_t x = 0; x < t.width; ++x, bytes += 2) {
-      row[x] = convert_texel(static_cast<uint16_t>(bytes[0] << 8 | bytes[1]), t.format);
-      if (row[x] & w3d::kOpaque) {
-        first = std::min(first, x);
-        end = x + 1;
-      } else {
-        t.has_transparent = true;
-      }
-    }
-    t.extents[y] = {static_cast<uint16_t>(std::min(first, end)), static_cast<uint16_t>(end)};
+    for (uint32_t x = 0; x < t.width; ++x, word += 2) row[x] = w3d::texel_of(*t.tables, word);
+    t.extents[y] = {0, static_cast<uint16_t>(t.width)};
+  }
+}
+
+// Format 2: each row's opaque extent, from its first and last word with
+// the alpha bit (bit 7 of the first byte) set.
+void find_extents(W3D_Texture& t) {
+  t.has_transparent = true;
+  for (uint32_t y = 0; y < t.height; ++y) {
+    const uint8_t* row = t.image + 2 * size_t(y) * t.width;
+    uint32_t first = 0, end = t.width;
+    while (first < t.width && !(row[2 * first] & 0x80)) ++first;
+    while (end > first && !(row[2 * (end - 1)] & 0x80)) --end;
+    t.extents[y] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
   }
 }
 
@@ -184,10 +179,10 @@ W3D_Texture* W3D_AllocTexObj(W3D_Context* c, int32_t* error, const void* image, 
     const size_t count = size_t(width) * height;
     t = new (std::nothrow) W3D_Texture();
     if (t) {
-      t->texels.reset(new (std::nothrow) uint32_t[count]);
+      if (format == W3D_R5G6B5) t->texels.reset(new (std::nothrow) uint32_t[count]);
       t->extents.reset(new (std::nothrow) W3D_Texture::Extent[height]);
     }
-    if (!t || !t->texels || !t->extents) {
+    if (!t || (format == W3D_R5G6B5 && !t->texels) || !t->extents) {
       delete t;
       t = nullptr;
       code = W3D_NOMEMORY;
@@ -195,8 +190,9 @@ W3D_Texture* W3D_AllocTexObj(W3D_Context* c, int32_t* error, const void* image, 
       t->width = width;
       t->height = height;
       t->format = format;
-      t->image = image;
-      convert(*t, static_cast<const uint8_t*>(image));
+      t->image = static_cast<const uint8_t*>(image);
+      t->tables = &w3d::texel_tables(format);
+      format == W3D_R5G6B5 ? convert(*t) : find_extents(*t);
       t->owner = c;
       t->next = c->textures;
       if (c->textures) c->textures->prev = t;

@@ -6,8 +6,9 @@
 // when it returns, so flush and idle waits have nothing to wait for.
 //
 // Textures are made from 16-bit texel words stored big-endian (the order the
-// picture files use); the image buffer must outlive its texture, and the
-// renderer draws from a converted copy made at creation.
+// picture files use). The image buffer must stay allocated and unchanged
+// until its texture is freed: format-2 textures are drawn from it, format-3
+// textures from a converted copy made at creation.
 //
 // A strip is four vertices of an axis-aligned rectangle, top-left,
 // top-right, bottom-left, bottom-right; its position and texel coordinates

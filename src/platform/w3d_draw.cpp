@@ -83,6 +83,29 @@ bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t*
   return contiguous;
 }
 
+// The texels under pixels [first, end) of a row, indexed from the span's
+// first pixel: the converted copy in place when the columns are
+// consecutive, else collected into the context's scratch (converted from
+// the image for a texture without a copy).
+const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row, bool contiguous, int first,
+                           int end) {
+  const uint32_t* cols = c->columns.data();
+  uint32_t* out = c->gathered.data();
+  if (tex.texels) {
+    const uint32_t* texels = tex.texels.get() + size_t(row) * tex.width;
+    if (contiguous) return texels + cols[0];
+    for (int i = first; i < end; ++i) out[i] = texels[cols[i]];
+  } else {
+    const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
+    if (contiguous) {
+      w3d::expand_a1r5g5b5(words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
+    } else {
+      for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
@@ -121,7 +144,6 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const size_t stride = static_cast<size_t>(bm.width);
   for (int py = py0; py < py1; ++py) {
     const uint32_t trow_index = wrap(down.at(py), tex.height);
-    const uint32_t* trow = tex.texels.get() + size_t(trow_index) * tex.width;
     uint32_t* drow = bm.pixels.data() + size_t(py + c->yoffset) * stride + px0;
     // With blending on only the row's opaque extent can change anything.
     int first = 0, end = n;
@@ -133,11 +155,7 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
         end = std::clamp(int(e.end) - int(cols[0]), first, n);
       }
     }
-    const uint32_t* src = trow + cols[0];
-    if (!contiguous) {
-      for (int i = first; i < end; ++i) c->gathered[i] = trow[cols[i]];
-      src = c->gathered.data();
-    }
+    const uint32_t* src = row_texels(c, tex, trow_index, contiguous, first, end);
     if (uniform) {
       w3d::draw_span(drow + first, src + first, end - first, op);
       continue;

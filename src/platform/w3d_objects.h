@@ -6,19 +6,22 @@
 #include <vector>
 
 #include "platform/w3d.h"
+#include "platform/w3d_texels.h"
 
 namespace zorna {
-
 struct W3D_Texture {
   W3D_Context* owner = nullptr;
   W3D_Texture* prev = nullptr;  // the owner's list of live textures
   W3D_Texture* next = nullptr;
   uint32_t width = 0, height = 0, format = 0;
-  const void* image = nullptr;
-  // Converted copy, rows top to bottom: 0xAARRGGBB with the channels widened
-  // to 8 bits and alpha 0xFF (opaque) or 0 (transparent).
+  const uint8_t* image = nullptr;  // width x height big-endian words
+  const w3d::TexelTables* tables = nullptr;
+  // Format 3 (opaque pictures, drawn whole and blended in fades) keeps a
+  // converted copy, rows top to bottom, that the kernels read in place.
+  // Format 2 (among them the article strips, made by the hundred) is read
+  // from the image, each row's span converted as it is drawn.
   std::unique_ptr<uint32_t[]> texels;
-  bool has_transparent = false;  // any texel with alpha 0
+  bool has_transparent = false;  // format 2: texels may be transparent
   // Per texel row, the columns [first, end) holding its opaque texels
   // (first = end for a row without any).
   struct Extent {

@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-namespace zorna::w3d {
+#include "platform/w3d_texels.h"
 
-constexpr uint32_t kOpaque = 0xFF000000u;
+namespace zorna::w3d {
 
 struct Shade {
   float r = 0, g = 0, b = 0, a = 0;
