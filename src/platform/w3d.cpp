@@ -52,6 +52,26 @@ int32_t texture_error(W3D_Context* c, const void* image, uint32_t format, uint32
   return W3D_SUCCESS;
 }
 
+// A texture over image, linked into c's list; null when out of memory.
+W3D_Texture* make_texture(W3D_Context* c, const void* image, uint32_t format, uint32_t width, uint32_t height) {
+  std::unique_ptr<W3D_Texture> t(new (std::nothrow) W3D_Texture());
+  if (!t) return nullptr;
+  t->extents.reset(new (std::nothrow) W3D_Texture::Extent[height]);
+  if (format == W3D_R5G6B5) t->texels.reset(new (std::nothrow) uint32_t[size_t(width) * height]);
+  if (!t->extents || (format == W3D_R5G6B5 && !t->texels)) return nullptr;
+  t->width = width;
+  t->height = height;
+  t->format = format;
+  t->image = static_cast<const uint8_t*>(image);
+  t->tables = &w3d::texel_tables(format);
+  format == W3D_R5G6B5 ? convert(*t) : find_extents(*t);
+  t->owner = c;
+  t->next = c->textures;
+  if (c->textures) c->textures->prev = t.get();
+  c->textures = t.get();
+  return t.release();
+}
+
 void unlink(W3D_Texture* t) {
   if (t->prev) t->prev->next = t->next;
   if (t->next) t->next->prev = t->prev;
@@ -174,31 +194,8 @@ uint32_t W3D_WaitIdle(W3D_Context* c) { return c ? W3D_SUCCESS : W3D_ILLEGALINPU
 W3D_Texture* W3D_AllocTexObj(W3D_Context* c, int32_t* error, const void* image, uint32_t format, uint32_t width,
                              uint32_t height) {
   int32_t code = texture_error(c, image, format, width, height);
-  W3D_Texture* t = nullptr;
-  if (code == W3D_SUCCESS) {
-    const size_t count = size_t(width) * height;
-    t = new (std::nothrow) W3D_Texture();
-    if (t) {
-      if (format == W3D_R5G6B5) t->texels.reset(new (std::nothrow) uint32_t[count]);
-      t->extents.reset(new (std::nothrow) W3D_Texture::Extent[height]);
-    }
-    if (!t || (format == W3D_R5G6B5 && !t->texels) || !t->extents) {
-      delete t;
-      t = nullptr;
-      code = W3D_NOMEMORY;
-    } else {
-      t->width = width;
-      t->height = height;
-      t->format = format;
-      t->image = static_cast<const uint8_t*>(image);
-      t->tables = &w3d::texel_tables(format);
-      format == W3D_R5G6B5 ? convert(*t) : find_extents(*t);
-      t->owner = c;
-      t->next = c->textures;
-      if (c->textures) c->textures->prev = t;
-      c->textures = t;
-    }
-  }
+  W3D_Texture* t = code == W3D_SUCCESS ? make_texture(c, image, format, width, height) : nullptr;
+  if (code == W3D_SUCCESS && !t) code = W3D_NOMEMORY;
   set_error(error, code);
   return t;
 }

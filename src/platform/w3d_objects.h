@@ -9,6 +9,7 @@
 #include "platform/w3d_texels.h"
 
 namespace zorna {
+
 struct W3D_Texture {
   W3D_Context* owner = nullptr;
   W3D_Texture* prev = nullptr;  // the owner's list of live textures
