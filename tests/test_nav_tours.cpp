@@ -34,13 +34,17 @@ bool is_input(const std::string& line) {
   return line.rfind("msg ", 0) == 0 && line.rfind("msg class=0x400000 ", 0) != 0;
 }
 
-// The segment after the nth message whose trace line starts with `msg`.
+// The segment after the nth message (from 0; -1 the last) whose trace
+// line starts with `msg`.
 Segment segment(const RunResult& r, const std::string& msg, int nth = 0) {
   Segment seg;
-  size_t n = 0;
-  for (; n < r.trace.size(); ++n)
-    if (r.trace[n].rfind(msg, 0) == 0 && nth-- == 0) break;
-  EXPECT_LT(n, r.trace.size()) << "no " << msg;
+  std::vector<size_t> found;
+  for (size_t k = 0; k < r.trace.size(); ++k)
+    if (r.trace[k].rfind(msg, 0) == 0) found.push_back(k);
+  const size_t pick = nth < 0 ? found.size() - 1 : static_cast<size_t>(nth);
+  EXPECT_LT(pick, found.size()) << "no " << msg;
+  if (pick >= found.size()) return seg;
+  size_t n = found[pick];
   std::string last_fn;
   long last_tick = -1;
   for (++n; n < r.trace.size() && !is_input(r.trace[n]); ++n) {
@@ -236,10 +240,12 @@ TEST(TourClose, CloseSkipsTheIntroThenQuits) {
   EXPECT_LT(r.trace_of("present").size(), 200u);
   // After the skip: the backdrop's fade-in and the article's, then the
   // quit: the highlight, the pause, the text's fade-out.
-  Segment seg = segment(r, "msg class=0x200 ");
+  // The runner's close arrives twice (the command's message and the
+  // request's); the second is discarded with the intro's skip.
+  Segment seg = segment(r, "msg class=0x200 ", -1);
   EXPECT_GE(seg.presents[kSD], 52);
   EXPECT_EQ(seg.presents[kText], 21 + 1 + 21);
-  EXPECT_EQ(seg.delayed, 20);
+  EXPECT_EQ(seg.delayed, 20 + 10);  // the pause, then the shutdown's wait
   EXPECT_EQ(seg.sounds, std::vector<std::string>{kClick});
   EXPECT_EQ(seg.music, std::vector<std::string>{kStop});
 }
@@ -249,11 +255,13 @@ TEST(TourClose, CloseDiscardedBySectionSwitchStillQuits) {
   write_fixture_data(data.path());
   RunOptions o;
   o.progdir = data.path();
-  RunResult r = run_zorna(dir, kIntroSkipped + "key 0x21\nclose\nwait 300\n", o);
+  RunResult r = run_zorna(dir, kIntroSkipped + "key 0x21\nwait 20\nclose\nwait 300\n", o);
   ASSERT_EQ(r.status, 0) << r.err;
-  // The close message is taken and dropped at the end of the switch; the
-  // quit follows in the next pass: the highlight and the list's fade-out.
-  expect_segment(segment(r, "msg class=0x200 "), {{{kText, 1 + 49}}, 20, {kClick}, {kStop}});
+  // The close arrives during the switch, whose end drops its messages; the
+  // quit follows in the next pass: the highlight, the pause, the list's
+  // fade-out (and the shutdown's wait).
+  expect_segment(segment(r, kKeyS), {{{kSD, 23}, {kText, 24}, {kMenu, kSlide}}, 0, {kClick}});
+  expect_segment(segment(r, "msg class=0x200 ", -1), {{{kText, 1 + 49}}, 20 + 10, {kClick}, {kStop}});
 }
 
 // A tune that cannot start ends the program after the pass, whose other
