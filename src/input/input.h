@@ -55,6 +55,9 @@ int16_t section_switch(Section section);
 int16_t back_path(Section list);
 void quit_sequence();
 
+// The menu item under a press, or -1.
+int32_t menu_item_at(int32_t x, int32_t y);
+
 // Lists and tracks (lists_tracks.cpp).
 bool list_on_view();
 // The list's fade-in on entering its section.

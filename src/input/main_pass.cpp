@@ -202,13 +202,6 @@ int16_t key(const IntuiMessage& m, int16_t& wheel) {
   return 1;
 }
 
-int32_t menu_item_at(int32_t px, int32_t py) {
-  if (!within(px, 23, 165)) return -1;
-  for (int32_t item = 0; item <= kQuitItem; ++item)
-    if (within(py, 363 + 12 * item, 371 + 12 * item)) return item;
-  return -1;
-}
-
 // The press hit test, in its order; the first test that matches ends it,
 // except a grab of the bar.
 int16_t press(int32_t px, int32_t py) {
@@ -249,6 +242,13 @@ void close_request() {
 }
 
 }  // namespace
+
+int32_t menu_item_at(int32_t px, int32_t py) {
+  if (!within(px, 23, 165)) return -1;
+  for (int32_t item = 0; item <= kQuitItem; ++item)
+    if (within(py, 363 + 12 * item, 371 + 12 * item)) return item;
+  return -1;
+}
 
 void click_sound() {
   if (fx_on()) play_sound(0);
