@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -66,6 +69,60 @@ inline Input lmb_down(int16_t x, int16_t y) { return {IDCMP_MOUSEBUTTONS, SELECT
 inline Input lmb_up(int16_t x, int16_t y) { return {IDCMP_MOUSEBUTTONS, SELECTUP, x, y}; }
 inline Input rmb_down() { return {IDCMP_MOUSEBUTTONS, MENUDOWN}; }
 inline Input mouse_to(int16_t x, int16_t y) { return {IDCMP_MOUSEMOVE, 0xFF, x, y}; }
+
+// A pixel of a drawing made on a black back buffer: the fixture picture's
+// texel (u, v) of `file`, or black when file is null.
+struct Spot {
+  int x, y;
+  const char* file;
+  int u = 0, v = 0;
+};
+
+// The pictures made into textures with a transparency bit (format 2).
+inline bool has_alpha_bit(const std::string& file) {
+  for (const char* f : {"options/", "full_picts/scene.raw", "full_picts/coding.raw", "full_picts/sprite_articles.raw",
+                        "full_picts/all_buttons_pressed.raw"})
+    if (file.rfind(f, 0) == 0) return true;
+  return false;
+}
+
+// The 8-bit channels of a picture's texel word, by its format.
+inline std::array<int, 3> texel_channels(const std::string& file, uint16_t w) {
+  auto widen5 = [](int v) { return v << 3 | v >> 2; };
+  if (has_alpha_bit(file)) return {widen5(w >> 10 & 31), widen5(w >> 5 & 31), widen5(w & 31)};
+  return {widen5(w >> 11 & 31), (w >> 5 & 63) << 2 | (w >> 9 & 3), widen5(w & 31)};
+}
+
+inline void clear_back_buffer() { std::fill(bm->pixels.begin(), bm->pixels.end(), 0u); }
+
+// A black back buffer to draw on: a presentation leaves its rectangle as the
+// draw region's clip, SwitchDisplay the whole area; then the scissor r.
+inline void draw_on_black(const ClipRect& r) {
+  SwitchDisplay(context, screen);
+  clear_back_buffer();
+  W3D_SetScissor(context, &r);
+}
+
+// Each spot of the back buffer against its texel drawn at colour x alpha
+// over black (within 1 per channel); transparent texels leave black.
+inline void expect_spots(const std::vector<Spot>& spots, float colour, float alpha) {
+  for (const Spot& s : spots) {
+    const uint32_t got = bm->pixels[static_cast<size_t>(s.y) * bm->width + s.x];
+    std::array<int, 3> want{0, 0, 0};
+    if (s.file) {
+      const uint16_t w = fixture_picture(s.file).word(s.u, s.v);
+      if (!has_alpha_bit(s.file) || (w & 0x8000)) {
+        std::array<int, 3> t = texel_channels(s.file, w);
+        for (int k = 0; k < 3; ++k) want[k] = static_cast<int>(std::lround(t[k] * (colour * alpha)));
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      const int g = static_cast<int>(got >> (16 - 8 * k) & 0xFF);
+      EXPECT_NEAR(g, want[k], 1) << "(" << s.x << ", " << s.y << ") channel " << k << " from "
+                                 << (s.file ? s.file : "nothing") << " (" << s.u << ", " << s.v << ")";
+    }
+  }
+}
 
 class NavTest : public ::testing::Test {
  protected:
