@@ -196,9 +196,10 @@ class NavTest : public ::testing::Test {
     return platform::present_count() - before;
   }
 
-  // Opens a scene or coding article as its list entry does, with the flags
-  // of that state.
+  // Leaves the article on view for its list and opens entry `entry` there as
+  // the list does, with the flags of that state.
   void open_list_article(bool scene, int entry) {
+    free_article_data();
     set_nav_flags({0, 0, scene, !scene, 0, 0, 0, 0});
     ASSERT_EQ(open_list_entry(entry), 1);
   }
