@@ -91,7 +91,8 @@ void expect_segment(const Segment& seg, Expected e) {
     count = slide_frames(seg.slide_tick);
   }
   EXPECT_EQ(seg.presents, e.presents);
-  EXPECT_EQ(seg.delayed, e.delayed);
+  // Starting a sound waits 10 ticks besides the action's own pauses.
+  EXPECT_EQ(seg.delayed, e.delayed + 10 * static_cast<int>(e.sounds.size()));
   EXPECT_EQ(seg.sounds, e.sounds);
   EXPECT_EQ(seg.music, e.music);
 }
@@ -245,7 +246,7 @@ TEST(TourClose, CloseSkipsTheIntroThenQuits) {
   Segment seg = segment(r, "msg class=0x200 ", -1);
   EXPECT_GE(seg.presents[kSD], 52);
   EXPECT_EQ(seg.presents[kText], 21 + 1 + 21);
-  EXPECT_EQ(seg.delayed, 20 + 10);  // the pause, then the shutdown's wait
+  EXPECT_EQ(seg.delayed, 10 + 20 + 10);  // the click's wait, the pause, the shutdown's wait
   EXPECT_EQ(seg.sounds, std::vector<std::string>{kClick});
   EXPECT_EQ(seg.music, std::vector<std::string>{kStop});
 }
