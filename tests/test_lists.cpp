@@ -60,6 +60,30 @@ TEST_F(Lists, MarkerAndTheWipesOfItsColumn) {
   }
 }
 
+// A cursor move wipes the marker's column and draws the marker at the new
+// entry, in each list's own column.
+TEST_F(Lists, CursorMoveDrawsTheMarkerInItsColumn) {
+  struct Case {
+    NavFlags flags;
+    int x;
+  };
+  for (const Case& c : {Case{{0, 0, 1, 0, 0, 0, 0, 0}, 255}, Case{{0, 0, 0, 1, 0, 0, 0, 0}, 230}}) {
+    SCOPED_TRACE(c.x);
+    free_article_data();
+    set_nav_flags(c.flags);
+    draw_on_black(SwiDisp);
+    pass({press_key(0x4D)});  // to the second entry: y 177
+    // Drawn twice at 0.99 over the wipe: within 3 of one drawing over black.
+    expect_spots({{c.x, 177, kSprite, 0, 0},
+                  {c.x + 31, 208, kSprite, 31, 31},
+                  {c.x + 10, 190, kSprite, 10, 13},
+                  {c.x + 32, 190, nullptr}},
+                 0.99f, 0.99f, 3);
+    // Above the marker its column shows the backdrop again.
+    expect_spots({{c.x + 5, 176, kNavig, c.x + 5, 176}}, 0.99f, 1.0f, 3);
+  }
+}
+
 // 48 frames from 0.99 to just above 0.05 and one of the bare backdrop:
 // afterwards the area right of the menu shows the backdrop only.
 TEST_F(Lists, FadeOutLeavesTheBackdrop) {

@@ -104,8 +104,8 @@ inline void draw_on_black(const ClipRect& r) {
 }
 
 // Each spot of the back buffer against its texel drawn at colour x alpha
-// over black (within 1 per channel); transparent texels leave black.
-inline void expect_spots(const std::vector<Spot>& spots, float colour, float alpha) {
+// over black (within `near` per channel); transparent texels leave black.
+inline void expect_spots(const std::vector<Spot>& spots, float colour, float alpha, int near = 1) {
   for (const Spot& s : spots) {
     const uint32_t got = bm->pixels[static_cast<size_t>(s.y) * bm->width + s.x];
     std::array<int, 3> want{0, 0, 0};
@@ -118,7 +118,7 @@ inline void expect_spots(const std::vector<Spot>& spots, float colour, float alp
     }
     for (int k = 0; k < 3; ++k) {
       const int g = static_cast<int>(got >> (16 - 8 * k) & 0xFF);
-      EXPECT_NEAR(g, want[k], 1) << "(" << s.x << ", " << s.y << ") channel " << k << " from "
+      EXPECT_NEAR(g, want[k], near) << "(" << s.x << ", " << s.y << ") channel " << k << " from "
                                  << (s.file ? s.file : "nothing") << " (" << s.u << ", " << s.v << ")";
     }
   }
