@@ -2,6 +2,7 @@
 // desktop where the user picks display, sound and audio format.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "app/app.h"
@@ -238,14 +239,17 @@ int16_t OpenProject0Window() {
     return 3;
   }
 
-  // The whole window is a drag area behind the five gadgets.
-  dragbar = new Gadget();
-  dragbar->Width = static_cast<int16_t>(Project0Wnd->Width);
-  dragbar->Height = static_cast<int16_t>(Project0Wnd->Height);
-  dragbar->Flags = GADGHNONE;
-  dragbar->Activation = GADGIMMEDIATE;
-  dragbar->GadgetType = GTYP_WDRAGGING;
-  AddGadget(Project0Wnd, dragbar, -1);
+  // The whole window is a drag area behind the five gadgets; without it
+  // the window just cannot be dragged.
+  dragbar = new (std::nothrow) Gadget();
+  if (dragbar) {
+    dragbar->Width = static_cast<int16_t>(Project0Wnd->Width);
+    dragbar->Height = static_cast<int16_t>(Project0Wnd->Height);
+    dragbar->Flags = GADGHNONE;
+    dragbar->Activation = GADGIMMEDIATE;
+    dragbar->GadgetType = GTYP_WDRAGGING;
+    AddGadget(Project0Wnd, dragbar, -1);
+  }
 
   SetAPen(Project0Wnd->RPort, 2);
   SetDrMd(Project0Wnd->RPort, JAM1);
@@ -273,7 +277,8 @@ void GetInputOptions(Window* w) {
     uint16_t code = m->Code;
     Gadget* gadget = m->IAddress;
     GT_ReplyIMsg(m);
-    if (cls == IDCMP_GADGETUP && gadget) {
+    // The drag area's id is 0 like the System cycle's; it does nothing.
+    if (cls == IDCMP_GADGETUP && gadget && gadget != dragbar) {
       switch (gadget->GadgetID) {
         case kSystemId: sel = cycle_active(gadget); break;
         case kSoundId:
