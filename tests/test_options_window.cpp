@@ -82,6 +82,19 @@ TEST_P(OptionsInput, StartsOrQuitsWithItsLines) {
 INSTANTIATE_TEST_SUITE_P(Cases, OptionsInput, ::testing::ValuesIn(kInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A script cannot work a greyed-out gadget any more than a user can.
+TEST(OptionsInput, DisabledGadgetIsAScriptError) {
+  BackgroundDir progdir(pattern_background());
+  for (const char* command : {"cycle 4 1", "gadget 4"}) {
+    TempDir dir;
+    RunOptions o;
+    o.progdir = progdir.dir.path();
+    RunResult r = run_zorna(dir, std::string("cycle 1 3\nwait 1\n") + command + "\n", o);
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_EQ(r.err, dir.file("script.txt") + ":3: gadget 4 is disabled\n") << command;
+  }
+}
+
 // Only a first driver named exactly "QuarkTex" or "OpenGL Wrapper" is
 // refused (the refusals are start-up failure rows).
 TEST(OptionsDrivers, OtherFirstDriversPass) {
