@@ -52,8 +52,8 @@ TEST_P(Background, FillsTheWindowOutsideTheGadgets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSizes, Background,
-                         ::testing::Values(kBackgroundBytes, kBackgroundBytes + 300, kBackgroundBytes - 1, 100 * 877 + 5,
-                                           1000, 0));
+                         ::testing::Values(kBackgroundBytes, kBackgroundBytes + 300, kBackgroundBytes - 1,
+                                           100 * 877 + 5, 1000, 0));
 
 // Raised: white top row and left two columns, black bottom row and right
 // two columns, grey face.
@@ -66,9 +66,9 @@ TEST(OptionsDrawing, GadgetsAreBevelled) {
       int x, y;
       uint32_t colour;
     } points[] = {
-        {b.l, b.t, kWhite},       {r - 1, b.t, kWhite},          {r, b.t, kBlack},
-        {b.l, bottom, kWhite},    {b.l + 1, bottom, kBlack},     {r, bottom, kBlack},
-        {b.l + 1, b.t + 5, kWhite}, {r - 1, b.t + 5, kBlack},    {b.l + 2, b.t + 1, kGrey},
+        {b.l, b.t, kWhite},           {r - 1, b.t, kWhite},     {r, b.t, kBlack},
+        {b.l, bottom, kWhite},        {b.l + 1, bottom, kBlack}, {r, bottom, kBlack},
+        {b.l + 1, b.t + 5, kWhite},   {r - 1, b.t + 5, kBlack}, {b.l + 2, b.t + 1, kGrey},
         {r - 2, bottom - 1, kGrey},
     };
     for (const auto& p : points) EXPECT_EQ(w.pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
@@ -112,7 +112,8 @@ TEST(OptionsDrawing, TextStandsInItsPlace) {
 
 TEST(OptionsDrawing, FontCellsAreDrawnAsDesigned) {
   OptionsWindow w;
-  const char* const f[] = {"#######.", "##......", "##......", "#####...", "##......", "##......", "##......", "........"};
+  const char* const f[] = {"#######.", "##......", "##......", "#####...",
+                           "##......", "##......", "##......", "........"};
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col)
       EXPECT_EQ(w.pixel(146 + col, 28 + row), f[row][col] == '#' ? kBlack : kGrey) << col << ", " << row;

@@ -53,7 +53,8 @@ TEST_P(Click, PostsWhatTheToolkitDoes) {
   for (Gadget* g : Project0Gadgets) EXPECT_EQ(g->Flags & GFLG_SELECTED, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Click, ::testing::ValuesIn(kClicks), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Click, ::testing::ValuesIn(kClicks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 void click(int x, int y) {
   platform::gadget_press(Project0Wnd, x, y, 0);
@@ -74,9 +75,9 @@ TEST(OptionsToolkit, CyclesGoRoundAndOnlySelChanges) {
   click(200, 90);
   EXPECT_EQ(cycle_active(Project0Gadgets[2]), 1);
   EXPECT_EQ(esc_options, 0);
-  for (int32_t v : {int32_t(window_mode), int32_t(fullscreen_mode), int32_t(ahi), int32_t(ahi_music_only),
-                    int32_t(ahi_fx_only), freq, size_of_block, num_of_blocks, offset_byte, num_channels, bit_depth,
-                    ahi_type})
+  for (int32_t v :
+       {int32_t(window_mode), int32_t(fullscreen_mode), int32_t(ahi), int32_t(ahi_music_only), int32_t(ahi_fx_only),
+        freq, size_of_block, num_of_blocks, offset_byte, num_channels, bit_depth, ahi_type})
     EXPECT_EQ(v, 0);
 }
 

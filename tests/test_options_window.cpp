@@ -46,7 +46,9 @@ const InputCase kInputs[] = {
      "cycle 0 1\ncycle 1 1\nchar 13\n",
      {kW3d, "load engine", "system: windowed mode", "sound: ahi(music only)"},
      true},
-    {"FxOnlyByButton", "cycle 1 2\ngadget 2\n", {kW3d, "load engine", "system: full screen mode", "sound: ahi(fx only)"},
+    {"FxOnlyByButton",
+     "cycle 1 2\ngadget 2\n",
+     {kW3d, "load engine", "system: full screen mode", "sound: ahi(fx only)"},
      true},
     {"NoSound", "cycle 1 3\nchar 13\n", {kW3d, "load engine", "system: full screen mode", "sound: nosound"}, true},
     {"ClicksStepTheCycles",
@@ -99,7 +101,8 @@ TEST(OptionsInput, DisabledGadgetIsAScriptError) {
 // refused (the refusals are start-up failure rows).
 TEST(OptionsDrivers, OtherFirstDriversPass) {
   BackgroundDir progdir(pattern_background());
-  for (const char* list : {"QuarkTex 0.53", "quarktex", "QuarkTexX", "OpenGL", "Other;QuarkTex", "Other;OpenGL Wrapper"}) {
+  for (const char* list :
+       {"QuarkTex 0.53", "quarktex", "QuarkTexX", "OpenGL", "Other;QuarkTex", "Other;OpenGL Wrapper"}) {
     TempDir dir;
     RunOptions o;
     o.progdir = progdir.dir.path();
@@ -123,7 +126,8 @@ constexpr int32_t k48000[7] = {48000, 2048, 4, 2, 2, 16, 3};
 constexpr int32_t k22050[7] = {22050, 1024, 2, 1, 1, 16, 1};
 constexpr int32_t k11025[7] = {11025, 512, 1, 0, 1, 8, 0};
 
-#define FORMAT(f) {f[0], f[1], f[2], f[3], f[4], f[5], f[6]}
+#define FORMAT(f) \
+  { f[0], f[1], f[2], f[3], f[4], f[5], f[6] }
 
 const SettingsCase kSettings[] = {
     {"Defaults", "char 13\n", 0, 1, 1, 0, 0, FORMAT(k48000)},
@@ -183,7 +187,8 @@ TEST(OptionsShots, ShowTheWindowAndItsGhosting) {
   TempDir dir;
   RunOptions o;
   o.progdir = progdir.dir.path();
-  RunResult r = run_zorna(dir, "shot start\ncycle 1 3\nwait 1\nshot nosound\ncycle 1 0\nwait 1\nshot again\nchar 27\n", o);
+  RunResult r =
+      run_zorna(dir, "shot start\ncycle 1 3\nwait 1\nshot nosound\ncycle 1 0\nwait 1\nshot again\nchar 27\n", o);
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<uint8_t> start = read_file(r.shots + "/start.png");
   ASSERT_GT(start.size(), 24u);

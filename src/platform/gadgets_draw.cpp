@@ -26,7 +26,7 @@ constexpr std::string_view kCycleGlyph[] = {
     ".##.....##..",  //
     "..#######...",  //
 };
-constexpr int kGlyphLeft = 5;  // from the gadget's left edge
+constexpr int kGlyphLeft = 5;   // from the gadget's left edge
 constexpr int kSeparator = 19;  // dark column; the light one follows
 constexpr int kCycleTextLeft = 21;
 constexpr int kLabelGap = 8;  // between a label and its gadget
@@ -93,7 +93,8 @@ void draw_face(BitMap* bm, const Gadget& g) {
     int gy = t + (h - static_cast<int>(std::size(kCycleGlyph))) / 2;
     for (size_t row = 0; row < std::size(kCycleGlyph); ++row)
       for (size_t col = 0; col < kCycleGlyph[row].size(); ++col)
-        if (kCycleGlyph[row][col] == '#') plot(bm, l + kGlyphLeft + static_cast<int>(col), gy + static_cast<int>(row), kBlack);
+        if (kCycleGlyph[row][col] == '#')
+          plot(bm, l + kGlyphLeft + static_cast<int>(col), gy + static_cast<int>(row), kBlack);
     fill(bm, l + kSeparator, t + 2, l + kSeparator, t + h - 3, kBlack);
     fill(bm, l + kSeparator + 1, t + 2, l + kSeparator + 1, t + h - 3, kWhite);
     if (g.active >= 0 && g.active < static_cast<int>(g.entries.size())) {
