@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -191,12 +192,18 @@ class Desktop final : public Backend {
   bool finished_ = false;
 };
 
-bool has_display() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
-  }
-  return false;
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// The SDL video drivers of the desktops named in the environment: only a
+// desktop will do, no off-screen or dummy display in its place.
+std::string desktop_drivers() {
+  std::string drivers;
+  if (set("DISPLAY")) drivers = "x11";
+  if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 // The display under the pointer: the one the program starts on.
@@ -214,13 +221,16 @@ int start_display() {
 }  // namespace
 
 std::unique_ptr<Backend> make_desktop_backend() {
-  if (!has_display()) return nullptr;
+  std::string drivers = desktop_drivers();
+  if (drivers.empty()) return nullptr;
   // The program handles SIGINT and SIGTERM itself; pictures are scaled by
   // whole factors, never smoothed.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL_VIDEODRIVER, when set, still has the last word.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   Workbench wb;
   wb.display = start_display();

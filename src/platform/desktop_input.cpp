@@ -140,7 +140,7 @@ void DesktopInput::button(const SDL_MouseButtonEvent& e, DesktopWindow* target) 
   switch (e.button) {
     case SDL_BUTTON_LEFT:
       left_ = down;
-      left_button(down, target);
+      left_button(e, target);
       break;
     case SDL_BUTTON_RIGHT:
       right_ = down;
@@ -152,7 +152,8 @@ void DesktopInput::button(const SDL_MouseButtonEvent& e, DesktopWindow* target) 
   }
 }
 
-void DesktopInput::left_button(bool down, DesktopWindow* target) {
+void DesktopInput::left_button(const SDL_MouseButtonEvent& e, DesktopWindow* target) {
+  bool down = e.type == SDL_MOUSEBUTTONDOWN;
   Window* w = target->window();
   uint16_t q = amiga_qualifier(held());
   if (down) {
@@ -166,7 +167,7 @@ void DesktopInput::left_button(bool down, DesktopWindow* target) {
     } else if (w->drag_bar && !target->fullscreen() && y_ >= 0 && y_ < kDragRows && x_ >= 0 && x_ < w->Width) {
       left_owner_ = Owner::kDrag;
     }
-    if (left_owner_ == Owner::kDrag) target->start_drag();
+    if (left_owner_ == Owner::kDrag) target->start_drag(e.x, e.y);
     if (left_owner_ == Owner::kGadget) target->present();
     if (left_owner_ == Owner::kProgram) post(w, IDCMP_MOUSEBUTTONS, SELECTDOWN, q);
     return;

@@ -30,7 +30,7 @@ class DesktopInput {
   void text(const SDL_TextInputEvent& e, DesktopWindow* target);
   void motion(const SDL_MouseMotionEvent& e, DesktopWindow* target);
   void button(const SDL_MouseButtonEvent& e, DesktopWindow* target);
-  void left_button(bool down, DesktopWindow* target);
+  void left_button(const SDL_MouseButtonEvent& e, DesktopWindow* target);
   void wheel(const SDL_MouseWheelEvent& e, DesktopWindow* target);
   void flush_move(Window* w);
   void flush_key(Window* w);

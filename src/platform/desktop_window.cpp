@@ -104,9 +104,12 @@ void DesktopWindow::to_picture(int wx, int wy, int* px, int* py) const {
   }
 }
 
-void DesktopWindow::start_drag() {
-  SDL_GetGlobalMouseState(&grab_x_, &grab_y_);
+// The grab point is where the press was, not where the pointer is by the
+// time the press is handled.
+void DesktopWindow::start_drag(int wx, int wy) {
   SDL_GetWindowPosition(sdl_, &origin_x_, &origin_y_);
+  grab_x_ = origin_x_ + wx;
+  grab_y_ = origin_y_ + wy;
   dragging_ = true;
 }
 

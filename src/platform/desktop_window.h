@@ -41,8 +41,9 @@ class DesktopWindow {
   // The picture pixel under a point of the window (SDL window coordinates).
   void to_picture(int wx, int wy, int* px, int* py) const;
 
-  // Moving the window with the mouse, from a press until the release.
-  void start_drag();
+  // Moving the window with the mouse, from a press at (wx, wy) of the
+  // window until the release.
+  void start_drag(int wx, int wy);
   void drag();
   void end_drag() { dragging_ = false; }
   bool dragging() const { return dragging_; }

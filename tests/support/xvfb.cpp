@@ -85,7 +85,7 @@ std::string Xvfb::xdotool(const std::vector<std::string>& args) const {
 std::string Xvfb::wait_window(const std::string& name, double seconds) const {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do {
-    std::istringstream ids(xdotool({"search", "--name", "^" + name + "$"}));
+    std::istringstream ids(xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"}));
     std::string id;
     if (ids >> id) return id;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

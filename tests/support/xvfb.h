@@ -31,7 +31,7 @@ class Xvfb {
 
   // xdotool with these arguments; its output.
   std::string xdotool(const std::vector<std::string>& args) const;
-  // The id of the window of exactly that name, once it is there (waiting
+  // The id of the window of exactly that name, once it is on view (waiting
   // up to seconds); "" when it did not come.
   std::string wait_window(const std::string& name, double seconds) const;
   Geometry geometry(const std::string& window) const;
