@@ -38,6 +38,17 @@ std::vector<uint8_t> patterned_background() {
   return bytes;
 }
 
+// The environment of a program run on a desktop: audio to SDL's dummy
+// driver, no fault injection, and the leak check told about the system
+// libraries' own leftovers.
+std::map<std::string, std::string> desktop_env(std::map<std::string, std::string> env) {
+  env["SDL_AUDIODRIVER"] = "dummy";
+  env["SDL_VIDEODRIVER"] = "";
+  env["ZORNA_FAULT"] = "";
+  env["LSAN_OPTIONS"] = "suppressions=" ZORNA_SOURCE_DIR "/tests/lsan_desktop.supp:print_suppressions=0";
+  return env;
+}
+
 // PROGDIR for the runs: the generated data, and the background.
 struct Progdir {
   TempDir dir;
@@ -60,7 +71,7 @@ struct Reference {
   std::string shot(const std::string& name) const { return run.shots + "/" + name + ".png"; }
 };
 
-// The program on the X server, with a trace, audio to SDL's dummy driver.
+// The program on the X server, with a trace.
 struct DesktopRun {
   TempDir dir;
   std::unique_ptr<Child> child;
@@ -73,11 +84,7 @@ struct DesktopRun {
       argv.insert(argv.end(), {"--script", dir.file("script.txt")});
     }
     argv.insert(argv.end(), args.begin(), args.end());
-    auto env = x.env();
-    env["SDL_AUDIODRIVER"] = "dummy";
-    env["SDL_VIDEODRIVER"] = "";
-    env["ZORNA_FAULT"] = "";
-    child = std::make_unique<Child>(argv, env, dir.file("out.txt"), dir.file("err.txt"));
+    child = std::make_unique<Child>(argv, desktop_env(x.env()), dir.file("out.txt"), dir.file("err.txt"));
   }
 
   // The input messages the program took, "class=… code=… qual=… x=… y=…",
@@ -141,10 +148,8 @@ View picture_at(int x, int y, int factor, int width, int height, bool black_arou
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   } while (Clock::now() < until);
-  std::string kept = (fs::current_path() /
-                      ("desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                       "-" + fs::path(reference).stem().string() + ".png"))
-                         .string();
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string kept = fs::current_path() / ("desktop-" + test + "-" + fs::path(reference).filename().string());
   if (last.width > 0) write_file(kept, png_of(last));
   return ::testing::AssertionFailure() << "window " << window << ": " << why << " (last shot: " << kept << ")";
 }
@@ -161,6 +166,13 @@ View picture_at(int x, int y, int factor, int width, int height, bool black_arou
     }
     ++at;
   }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether no message starts with prefix.
+::testing::AssertionResult none_is(const std::vector<std::string>& got, const std::string& prefix) {
+  for (const std::string& g : got)
+    if (g.rfind(prefix, 0) == 0) return ::testing::AssertionFailure() << "message '" << g << "'";
   return ::testing::AssertionSuccess();
 }
 
@@ -185,8 +197,8 @@ std::optional<int> quit(const Xvfb& x, DesktopRun& run) {
   return run.child->wait(0);
 }
 
-#define START_XVFB(name, width, height)                    \
-  Xvfb name(width, height);                                \
+#define START_XVFB(name, width, height) \
+  Xvfb name(width, height);             \
   if (!name.missing().empty()) GTEST_SKIP() << name.missing()
 
 void expect_geometry(const Geometry& g, int x, int y, int width, int height) {
@@ -224,28 +236,29 @@ TEST(Desktop, WindowShowsWhatTheHeadlessRunShows) {
   x.xdotool({"mousemove", "--window", magazine, "100", "200"});
   EXPECT_EQ(quit(x, run), 0) << run.err();
 
-  EXPECT_TRUE(in_order(run.messages(), {
-                                           // The options window: the character of Return.
-                                           "class=0x200000 code=0xd qual=0x0 x=50 y=50",
-                                           // The magazine's window.
-                                           "class=0x10 code=0xff qual=0x0 x=320 y=300",
-                                           "class=0x400 code=0x60 qual=0x1 x=320 y=300",
-                                           "class=0x400 code=0x4c qual=0x1 x=320 y=300",
-                                           "class=0x400 code=0xcc qual=0x1 x=320 y=300",
-                                           "class=0x400 code=0xe0 qual=0x0 x=320 y=300",
-                                           "class=0x400 code=0x3e qual=0x100 x=320 y=300",
-                                           "class=0x400 code=0xbe qual=0x100 x=320 y=300",
-                                           "class=0x400 code=0x49 qual=0x0 x=320 y=300",
-                                           "class=0x400 code=0xc9 qual=0x0 x=320 y=300",
-                                           "class=0x400 code=0x71 qual=0x0 x=320 y=300",
-                                           "class=0x400 code=0xf1 qual=0x0 x=320 y=300",
-                                           "class=0x400 code=0x7a qual=0x0 x=320 y=300",
-                                           "class=0x400 code=0x7b qual=0x0 x=320 y=300",
-                                           "class=0x10 code=0xff qual=0x0 x=100 y=200",
-                                           "class=0x400 code=0x10 qual=0x0 x=100 y=200",
-                                       }));
-  for (const std::string& m : run.messages())
-    EXPECT_NE(m.rfind("class=0x400 code=0x44 ", 0), 0u) << "Return came as a raw key as well";
+  const std::vector<std::string> wanted = {
+      // The options window: the character of Return.
+      "class=0x200000 code=0xd qual=0x0 x=50 y=50",
+      // The magazine's window.
+      "class=0x10 code=0xff qual=0x0 x=320 y=300",
+      "class=0x400 code=0x60 qual=0x1 x=320 y=300",
+      "class=0x400 code=0x4c qual=0x1 x=320 y=300",
+      "class=0x400 code=0xcc qual=0x1 x=320 y=300",
+      "class=0x400 code=0xe0 qual=0x0 x=320 y=300",
+      "class=0x400 code=0x3e qual=0x100 x=320 y=300",
+      "class=0x400 code=0xbe qual=0x100 x=320 y=300",
+      "class=0x400 code=0x49 qual=0x0 x=320 y=300",
+      "class=0x400 code=0xc9 qual=0x0 x=320 y=300",
+      "class=0x400 code=0x71 qual=0x0 x=320 y=300",
+      "class=0x400 code=0xf1 qual=0x0 x=320 y=300",
+      "class=0x400 code=0x7a qual=0x0 x=320 y=300",
+      "class=0x400 code=0x7b qual=0x0 x=320 y=300",
+      "class=0x10 code=0xff qual=0x0 x=100 y=200",
+      "class=0x400 code=0x10 qual=0x0 x=100 y=200",
+  };
+  std::vector<std::string> got = run.messages();
+  EXPECT_TRUE(in_order(got, wanted));
+  EXPECT_TRUE(none_is(got, "class=0x400 code=0x44 ")) << "Return came as a raw key as well";
   EXPECT_GT(run.ticks_taken(), 0) << "no tick messages while the window had the focus";
 }
 
@@ -285,17 +298,16 @@ TEST(Desktop, ScaledWindowKeepsPixelsSharpAndMapsThePointer) {
   EXPECT_EQ(quit(x, run), 0) << run.err();
 
   std::vector<std::string> got = run.messages();
-  EXPECT_TRUE(in_order(got, {
-                                "class=0x8 code=0x68 qual=0x4000 x=100 y=200",
-                                "class=0x8 code=0xe8 qual=0x0 x=100 y=200",
-                                "class=0x8 code=0x68 qual=0x4000 x=300 y=300",
-                                "class=0x8 code=0xe8 qual=0x0 x=300 y=300",
-                                "class=0x8 code=0x69 qual=0x2000 x=300 y=300",
-                                "class=0x8 code=0xe9 qual=0x0 x=300 y=300",
-                            }));
+  const std::vector<std::string> wanted = {
+      "class=0x8 code=0x68 qual=0x4000 x=100 y=200", "class=0x8 code=0xe8 qual=0x0 x=100 y=200",
+      "class=0x8 code=0x68 qual=0x4000 x=300 y=300", "class=0x8 code=0xe8 qual=0x0 x=300 y=300",
+      "class=0x8 code=0x69 qual=0x2000 x=300 y=300", "class=0x8 code=0xe9 qual=0x0 x=300 y=300",
+  };
+  EXPECT_TRUE(in_order(got, wanted));
   for (const std::string& m : got) {
     bool button = m.rfind("class=0x8 ", 0) == 0;
-    EXPECT_FALSE(button && std::atoi(m.c_str() + m.rfind("y=") + 2) < 50) << "a drag's press reached the program: " << m;
+    EXPECT_FALSE(button && std::atoi(m.c_str() + m.rfind("y=") + 2) < 50)
+        << "a drag's press reached the program: " << m;
   }
 }
 
@@ -322,6 +334,21 @@ TEST(Desktop, FullScreenScalesThePictureOnBlack) {
   EXPECT_TRUE(in_order(run.messages(), {"class=0x8 code=0x68 qual=0x4000 x=10 y=0"}));
 }
 
+// The options window takes characters: a key that types one comes as its
+// character, any other as a raw key. Shift+Q leaves as "NO WAY!" does.
+TEST(Desktop, OptionsWindowTakesTypedCharacters) {
+  START_XVFB(x, 1024, 768);
+  Progdir p;
+  DesktopRun run(x, p, "", {});
+  std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
+  ASSERT_FALSE(options.empty()) << run.err();
+  x.xdotool({"mousemove", "--window", options, "30", "40", "key", "shift+q"});
+  EXPECT_EQ(run.child->wait(kWindowSeconds), 0) << run.err();
+  std::vector<std::string> got = run.messages();
+  EXPECT_TRUE(in_order(got, {"class=0x400 code=0x60 qual=0x1 x=30 y=40", "class=0x200000 code=0x51 qual=0x1 x=30 y=40"}));
+  EXPECT_TRUE(none_is(got, "class=0x400 code=0x10 ")) << "Q came as a raw key as well";
+}
+
 // Without a display the program's own failure path runs, and one more line
 // says how to run without one.
 TEST(Desktop, WithoutADisplayTheProgramSaysHowToRunHeadless) {
@@ -336,11 +363,8 @@ TEST(Desktop, WithoutADisplayTheProgramSaysHowToRunHeadless) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    auto env = c.env;
-    env["SDL_VIDEODRIVER"] = "";
-    env["ZORNA_FAULT"] = "";
-    Child child({ZORNA_BIN, "--progdir", p.dir.path()}, env, dir.file("out.txt"), dir.file("err.txt"));
-    EXPECT_EQ(child.wait(60), 0) << c.what;
+    Child child({ZORNA_BIN, "--progdir", p.dir.path()}, desktop_env(c.env), dir.file("out.txt"), dir.file("err.txt"));
+    EXPECT_EQ(child.wait(60), 0) << c.what << ": " << read_text(dir.file("err.txt"));
     EXPECT_NE(read_text(dir.file("err.txt"))
                   .find("zorna: no display available; 'zorna --headless --script FILE' runs without one\n"),
               std::string::npos)

@@ -2,7 +2,6 @@
 // where the installed program finds it without options, a desktop entry
 // and an icon.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,8 +32,8 @@ TEST(Install, PutsTheProgramAndItsDataWhereItFindsThem) {
     EXPECT_EQ(read_file(installed.string()), read_file(entry.path().string())) << installed;
   }
   std::string entry = read_text(prefix.file("share/applications/zorna.desktop"));
-  for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=The Zorna #1\n", "\nExec=zorna\n",
-                           "\nIcon=zorna\n"})
+  for (const char* line :
+       {"[Desktop Entry]\n", "\nType=Application\n", "\nName=The Zorna #1\n", "\nExec=zorna\n", "\nIcon=zorna\n"})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   EXPECT_NE(read_text(prefix.file("share/icons/hicolor/scalable/apps/zorna.svg")).find("<svg"), std::string::npos);
 
@@ -44,9 +43,9 @@ TEST(Install, PutsTheProgramAndItsDataWhereItFindsThem) {
   if (!fs::exists(background)) write_file(background, std::vector<uint8_t>(214 * 877 + 879, 0));
   TempDir run;
   write_text(run.file("script.txt"), "char 13\nwait 1000\n");
-  std::string out = run_program({program, "--headless", "--script", run.file("script.txt"), "--trace",
-                                 run.file("trace.txt")},
-                                {{"ZORNA_FAULT", ""}}, &status);
+  std::string out =
+      run_program({program, "--headless", "--script", run.file("script.txt"), "--trace", run.file("trace.txt")},
+                  {{"ZORNA_FAULT", ""}}, &status);
   // Status 3: the intro ran and the magazine waits for more input.
   EXPECT_EQ(status, 3) << out;
   EXPECT_EQ(out.find("can't open file"), std::string::npos) << out;

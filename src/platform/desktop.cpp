@@ -102,11 +102,13 @@ class Desktop final : public Backend {
     if (DesktopWindow* dw = find(window)) dw->present();
   }
 
+  // The windows go; SDL's video stays until the process ends, since
+  // quitting it unloads the X and GL libraries, whose own leftovers could
+  // then no longer be told from the program's by a leak check.
   void finish() override {
     if (finished_ || !on_main_thread()) return;
     finished_ = true;
     windows_.clear();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
  private:
@@ -231,12 +233,14 @@ std::unique_ptr<Backend> make_desktop_backend() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // SDL_VIDEODRIVER, when set, still has the last word.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_Quit();
+    return nullptr;
+  }
   Workbench wb;
   wb.display = start_display();
-  if (SDL_GetDisplayUsableBounds(wb.display, &wb.usable) != 0 &&
-      SDL_GetDisplayBounds(wb.display, &wb.usable) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_GetDisplayUsableBounds(wb.display, &wb.usable) != 0 && SDL_GetDisplayBounds(wb.display, &wb.usable) != 0) {
+    SDL_Quit();
     return nullptr;
   }
   wb.scale = options().scale > 0 ? options().scale : default_scale(wb.usable.w, wb.usable.h, 640, 480);

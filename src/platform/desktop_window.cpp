@@ -30,8 +30,8 @@ bool DesktopWindow::open(Window* window, const Workbench& workbench) {
   renderer_ = SDL_CreateRenderer(sdl_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(sdl_, -1, 0);
   if (!renderer_) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, window->Width,
-                               window->Height);
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, window->Width, window->Height);
   if (!texture_) return false;
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 
@@ -40,8 +40,8 @@ bool DesktopWindow::open(Window* window, const Workbench& workbench) {
   SDL_DisplayMode mode{};
   int refresh = SDL_GetCurrentDisplayMode(workbench.display, &mode) == 0 ? mode.refresh_rate : 0;
   paced_by_display_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > 0;
-  frame_period_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
-                  std::max(refresh, 1);
+  frame_period_ =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / std::max(refresh, 1);
   id_ = SDL_GetWindowID(sdl_);
   SDL_ShowWindow(sdl_);
   SDL_RaiseWindow(sdl_);

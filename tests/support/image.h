@@ -11,7 +11,7 @@ namespace zorna::test {
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom
+  std::vector<uint8_t> rgb;         // 3 bytes a pixel, rows top to bottom
   uint32_t at(int x, int y) const;  // 0xRRGGBB
 };
 
