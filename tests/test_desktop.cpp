@@ -345,7 +345,8 @@ TEST(Desktop, OptionsWindowTakesTypedCharacters) {
   x.xdotool({"mousemove", "--window", options, "30", "40", "key", "shift+q"});
   EXPECT_EQ(run.child->wait(kWindowSeconds), 0) << run.err();
   std::vector<std::string> got = run.messages();
-  EXPECT_TRUE(in_order(got, {"class=0x400 code=0x60 qual=0x1 x=30 y=40", "class=0x200000 code=0x51 qual=0x1 x=30 y=40"}));
+  EXPECT_TRUE(
+      in_order(got, {"class=0x400 code=0x60 qual=0x1 x=30 y=40", "class=0x200000 code=0x51 qual=0x1 x=30 y=40"}));
   EXPECT_TRUE(none_is(got, "class=0x400 code=0x10 ")) << "Q came as a raw key as well";
 }
 
