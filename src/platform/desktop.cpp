@@ -67,7 +67,10 @@ class Desktop final : public Backend {
   }
 
   void wait_input(Window* window) override {
-    if (!on_main_thread()) return;
+    if (!on_main_thread()) {
+      while (port_empty(window)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
     pump(0);
     while (port_empty(window)) pump(kMaxSleepMs);
   }

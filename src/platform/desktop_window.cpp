@@ -15,7 +15,7 @@ bool DesktopWindow::open(Window* window, const Workbench& workbench) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(workbench.display, &bounds) != 0) bounds = workbench.usable;
     x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(workbench.display));
-    y = x;
+    y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(workbench.display));
     width = bounds.w;
     height = bounds.h;
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -38,10 +38,9 @@ bool DesktopWindow::open(Window* window, const Workbench& workbench) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   SDL_DisplayMode mode{};
-  int refresh = SDL_GetCurrentDisplayMode(workbench.display, &mode) == 0 ? mode.refresh_rate : 0;
+  int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdl_), &mode) == 0 ? mode.refresh_rate : 0;
   paced_by_display_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > 0;
-  frame_period_ =
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / std::max(refresh, 1);
+  frame_period_ = std::chrono::nanoseconds(1'000'000'000 / std::max(refresh, 1));
   id_ = SDL_GetWindowID(sdl_);
   SDL_ShowWindow(sdl_);
   SDL_RaiseWindow(sdl_);
@@ -104,20 +103,20 @@ void DesktopWindow::to_picture(int wx, int wy, int* px, int* py) const {
   }
 }
 
-// The grab point is where the press was, not where the pointer is by the
-// time the press is handled.
+// The window keeps the point of the press under the pointer. That point is
+// where the press was, not where the pointer is by the time the press is
+// handled; the pointer is asked where it is now at each move.
 void DesktopWindow::start_drag(int wx, int wy) {
-  SDL_GetWindowPosition(sdl_, &origin_x_, &origin_y_);
-  grab_x_ = origin_x_ + wx;
-  grab_y_ = origin_y_ + wy;
+  grab_x_ = wx;
+  grab_y_ = wy;
   dragging_ = true;
 }
 
 void DesktopWindow::drag() {
   int gx = 0, gy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
-  int x = origin_x_ + gx - grab_x_;
-  int y = origin_y_ + gy - grab_y_;
+  int x = gx - grab_x_;
+  int y = gy - grab_y_;
   SDL_SetWindowPosition(sdl_, x, y);
   moved(x, y);
 }

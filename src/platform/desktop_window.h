@@ -66,8 +66,7 @@ class DesktopWindow {
   std::chrono::steady_clock::time_point last_present_{};
   int quick_presents_ = 0;
   bool dragging_ = false;
-  int grab_x_ = 0, grab_y_ = 0;      // pointer on the desktop at the press
-  int origin_x_ = 0, origin_y_ = 0;  // window on the desktop at the press
+  int grab_x_ = 0, grab_y_ = 0;  // the press, in the window
 };
 
 }  // namespace zorna::platform
