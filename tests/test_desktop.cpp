@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -348,6 +349,20 @@ TEST(Desktop, OptionsWindowTakesTypedCharacters) {
   EXPECT_TRUE(
       in_order(got, {"class=0x400 code=0x60 qual=0x1 x=30 y=40", "class=0x200000 code=0x51 qual=0x1 x=30 y=40"}));
   EXPECT_TRUE(none_is(got, "class=0x400 code=0x10 ")) << "Q came as a raw key as well";
+}
+
+// Ctrl-C (SIGINT) and SIGTERM ask the window open to close; the options
+// window then quits as "NO WAY!" does.
+TEST(Desktop, InterruptClosesTheOptionsWindow) {
+  START_XVFB(x, 1024, 768);
+  Progdir p;
+  for (int number : {SIGINT, SIGTERM}) {
+    DesktopRun run(x, p, "", {});
+    ASSERT_FALSE(x.wait_window(kOptionsTitle, kWindowSeconds).empty()) << run.err();
+    run.child->signal(number);
+    EXPECT_EQ(run.child->wait(kWindowSeconds), 0) << "signal " << number << ": " << run.err();
+    EXPECT_TRUE(in_order(run.messages(), {"class=0x200 code=0x0 qual=0x0 x=0 y=0"})) << "signal " << number;
+  }
 }
 
 // Without a display the program's own failure path runs, and one more line

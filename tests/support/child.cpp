@@ -78,6 +78,10 @@ std::optional<int> Child::wait(double seconds) {
 
 bool Child::running() { return pid_ > 0 && !wait(0); }
 
+void Child::signal(int number) {
+  if (running()) kill(pid_, number);
+}
+
 std::string run_program(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                         int* status) {
   int fds[2];

@@ -26,6 +26,7 @@ class Child {
   // killed), or nothing when it still runs.
   std::optional<int> wait(double seconds);
   bool running();
+  void signal(int number);
 
  private:
   pid_t pid_ = -1;
