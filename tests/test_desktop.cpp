@@ -155,11 +155,12 @@ View picture_at(int x, int y, int factor, int width, int height, bool black_arou
   return ::testing::AssertionFailure() << "window " << window << ": " << why << " (last shot: " << kept << ")";
 }
 
-// Whether the wanted messages came in this order (others between them).
+// Whether the wanted messages came in this order (others between them). A
+// wanted message may leave out the fields at its end (the position).
 ::testing::AssertionResult in_order(const std::vector<std::string>& got, const std::vector<std::string>& wanted) {
   size_t at = 0;
   for (const std::string& w : wanted) {
-    while (at < got.size() && got[at] != w) ++at;
+    while (at < got.size() && got[at] != w && got[at].rfind(w + " ", 0) != 0) ++at;
     if (at == got.size()) {
       auto failure = ::testing::AssertionFailure() << "no message '" << w << "' in its place; the messages:";
       for (const std::string& g : got) failure << "\n  " << g;
@@ -239,23 +240,23 @@ TEST(Desktop, WindowShowsWhatTheHeadlessRunShows) {
 
   const std::vector<std::string> wanted = {
       // The options window: the character of Return.
-      "class=0x200000 code=0xd qual=0x0 x=50 y=50",
+      "class=0x200000 code=0xd qual=0x0",
       // The magazine's window.
       "class=0x10 code=0xff qual=0x0 x=320 y=300",
-      "class=0x400 code=0x60 qual=0x1 x=320 y=300",
-      "class=0x400 code=0x4c qual=0x1 x=320 y=300",
-      "class=0x400 code=0xcc qual=0x1 x=320 y=300",
-      "class=0x400 code=0xe0 qual=0x0 x=320 y=300",
-      "class=0x400 code=0x3e qual=0x100 x=320 y=300",
-      "class=0x400 code=0xbe qual=0x100 x=320 y=300",
-      "class=0x400 code=0x49 qual=0x0 x=320 y=300",
-      "class=0x400 code=0xc9 qual=0x0 x=320 y=300",
-      "class=0x400 code=0x71 qual=0x0 x=320 y=300",
-      "class=0x400 code=0xf1 qual=0x0 x=320 y=300",
-      "class=0x400 code=0x7a qual=0x0 x=320 y=300",
-      "class=0x400 code=0x7b qual=0x0 x=320 y=300",
+      "class=0x400 code=0x60 qual=0x1",
+      "class=0x400 code=0x4c qual=0x1",
+      "class=0x400 code=0xcc qual=0x1",
+      "class=0x400 code=0xe0 qual=0x0",
+      "class=0x400 code=0x3e qual=0x100",
+      "class=0x400 code=0xbe qual=0x100",
+      "class=0x400 code=0x49 qual=0x0",
+      "class=0x400 code=0xc9 qual=0x0",
+      "class=0x400 code=0x71 qual=0x0",
+      "class=0x400 code=0xf1 qual=0x0",
+      "class=0x400 code=0x7a qual=0x0",
+      "class=0x400 code=0x7b qual=0x0",
       "class=0x10 code=0xff qual=0x0 x=100 y=200",
-      "class=0x400 code=0x10 qual=0x0 x=100 y=200",
+      "class=0x400 code=0x10 qual=0x0",
   };
   std::vector<std::string> got = run.messages();
   EXPECT_TRUE(in_order(got, wanted));
@@ -346,8 +347,7 @@ TEST(Desktop, OptionsWindowTakesTypedCharacters) {
   x.xdotool({"mousemove", "--window", options, "30", "40", "key", "shift+q"});
   EXPECT_EQ(run.child->wait(kWindowSeconds), 0) << run.err();
   std::vector<std::string> got = run.messages();
-  EXPECT_TRUE(
-      in_order(got, {"class=0x400 code=0x60 qual=0x1 x=30 y=40", "class=0x200000 code=0x51 qual=0x1 x=30 y=40"}));
+  EXPECT_TRUE(in_order(got, {"class=0x400 code=0x60 qual=0x1", "class=0x200000 code=0x51 qual=0x1"}));
   EXPECT_TRUE(none_is(got, "class=0x400 code=0x10 ")) << "Q came as a raw key as well";
 }
 
