@@ -1,0 +1,116 @@
+#include "support/audio_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/app.h"
+#include "audio/audio.h"
+#include "platform/fault.h"
+#include "platform/runtime.h"
+#include "support/mod_file.h"
+
+namespace fs = std::filesystem;
+
+namespace zorna::test {
+
+const AudioFormat kAudioFormats[3] = {
+    {"48000/16/S", 0, 48000, 2048, 4, 2, 2, 16, 3},
+    {"22050/16/M", 1, 22050, 1024, 2, 1, 1, 16, 1},
+    {"11025/8/M", 2, 11025, 512, 1, 0, 1, 8, 0},
+};
+
+namespace {
+
+uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int k = bytes - 1; k >= 0; --k) v = v << 8 | b[at + k];
+  return v;
+}
+
+std::vector<uint8_t> square_wave(size_t bytes, int period, int amplitude) {
+  std::vector<uint8_t> s(bytes);
+  for (size_t k = 0; k < bytes; ++k) s[k] = static_cast<uint8_t>(static_cast<int8_t>((k / period) % 2 ? amplitude : -amplitude));
+  return s;
+}
+
+}  // namespace
+
+std::vector<int16_t> read_wav(const std::string& path) {
+  std::vector<uint8_t> b = read_file(path);
+  if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 ||
+      std::memcmp(b.data() + 36, "data", 4) != 0) {
+    ADD_FAILURE() << path << " is not a WAV file";
+    return {};
+  }
+  EXPECT_EQ(le(b, 4, 4), b.size() - 8);
+  EXPECT_EQ(le(b, 20, 2), 1u);      // PCM
+  EXPECT_EQ(le(b, 22, 2), 2u);      // stereo
+  EXPECT_EQ(le(b, 24, 4), 48000u);  // Hz
+  EXPECT_EQ(le(b, 34, 2), 16u);     // bits
+  const uint32_t data = le(b, 40, 4);
+  EXPECT_EQ(data, b.size() - 44);
+  std::vector<int16_t> s((b.size() - 44) / 2);
+  for (size_t k = 0; k < s.size(); ++k) s[k] = static_cast<int16_t>(le(b, 44 + 2 * k, 2));
+  return s;
+}
+
+std::string tune_path(int k) {
+  static const char* const names[] = {"01-glasswork_by_tormund", "02-riverlight_by_ostik", "03-trialrun_by_lumo",
+                                      "04-joyengine_by_marvolt", "05-starwalker_by_ostik"};
+  return std::string("PROGDIR:data/music/") + names[k - 1] + ".mod";
+}
+
+AudioProgdir::AudioProgdir() : module(build_mod()) {
+  if (fs::is_directory(ZORNA_DATA)) link_data_copy(dir.path());
+  if (!fs::exists(path("data/background.rgb"))) {
+    std::vector<uint8_t> background(214 * 877 + 879, 0);
+    put("background.rgb", &background);
+  }
+  for (int k = 1; k <= 5; ++k) put(tune_path(k).substr(13), &module);
+  const auto click = square_wave(800, 8, 60);        // 0.1 s
+  const auto flip = square_wave(4000, 20, 50);       // 0.5 s
+  put("sounds/click.raw", &click);
+  put("sounds/flip_page.raw", &flip);
+}
+
+void AudioProgdir::put(const std::string& name, const std::vector<uint8_t>* bytes) const {
+  const std::string file = path("data/" + name);
+  std::error_code ec;
+  fs::remove(file, ec);  // a link into the generated data is replaced, not written through
+  if (bytes) write_file(file, *bytes);
+}
+
+AudioSession::AudioSession(const AudioFormat& f, const std::string& faults) : wav_(data_.path("out.wav")) {
+  platform::RunOptions options;
+  options.progdir = data_.dir.path();
+  options.audio_out = wav_;
+  platform::start_headless_for_tests(options, "");
+  if (!faults.empty()) platform::parse_faults(faults, nullptr);
+  running_ = true;
+  ahi = 1;
+  freq = f.freq;
+  size_of_block = f.size_of_block;
+  num_of_blocks = f.num_of_blocks;
+  offset_byte = f.offset_byte;
+  num_channels = f.num_channels;
+  bit_depth = f.bit_depth;
+  ahi_type = f.ahi_type;
+}
+
+std::vector<int16_t> AudioSession::finish() {
+  if (running_) {
+    running_ = false;
+    platform::stop_headless_for_tests();
+    ahi = ahi_music_only = ahi_fx_only = 0;
+    freq = size_of_block = num_of_blocks = offset_byte = num_channels = bit_depth = ahi_type = 0;
+  }
+  return read_wav(wav_);
+}
+
+AudioSession::~AudioSession() {
+  if (running_) finish();
+}
+
+}  // namespace zorna::test
