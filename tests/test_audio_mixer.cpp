@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ahi_mixer.h"
+#include "support/audio_fixture.h"
 
 namespace zorna::platform {
 namespace {
@@ -60,20 +61,6 @@ std::vector<double> busy_signal(size_t n, int channels) {
   return s;
 }
 
-// Mixes until nothing plays (or max frames), in pieces of chunk frames.
-std::vector<int16_t> mix_all(AudioMixer& mixer, size_t max_frames, int chunk = 960,
-                             std::vector<AHIRequest*>* finished = nullptr) {
-  std::vector<int16_t> out;
-  std::vector<AHIRequest*> done;
-  std::vector<int16_t> piece(2 * chunk);
-  while (!mixer.idle() && out.size() / 2 < max_frames) {
-    mixer.mix(piece.data(), chunk, &done);
-    out.insert(out.end(), piece.begin(), piece.end());
-  }
-  if (finished) *finished = done;
-  return out;
-}
-
 double snr_db(const std::vector<int16_t>& out, const std::vector<double>& ideal, size_t from, size_t to) {
   double signal = 0, noise = 0;
   for (size_t n = from; n < to; ++n) {
@@ -85,26 +72,11 @@ double snr_db(const std::vector<int16_t>& out, const std::vector<double>& ideal,
   return 10 * std::log10(signal / noise);
 }
 
-// What a request plays alone from a fresh mixer.
 std::vector<int16_t> solo(const std::vector<uint8_t>& bytes, uint32_t type, uint32_t rate) {
-  Sound s(bytes, type, rate);
-  AudioMixer mixer;
-  mixer.play(&s.request);
-  return mix_all(mixer, 10 * kMixRate);
+  return test::play_alone(bytes, type, rate);
 }
 
 size_t frames(const std::vector<int16_t>& out) { return out.size() / 2; }
-
-// Frames from the first sounding one to the last.
-size_t sounding(const std::vector<int16_t>& out) {
-  size_t first = out.size(), last = 0;
-  for (size_t k = 0; k < out.size(); ++k)
-    if (out[k] != 0) {
-      first = std::min(first, k / 2);
-      last = k / 2;
-    }
-  return first <= last ? last - first + 1 : 0;
-}
 
 TEST(AudioMixer, ResamplesSinesCleanly) {
   // 1 kHz from each source rate, against the ideal sine at 48 kHz.
@@ -213,7 +185,7 @@ TEST(AudioMixer, OverlappingSoundsAreBothHeardInFull) {
   mixer.play(&sa.request);
   mixer.mix(out.data(), static_cast<int>(gap), &finished);
   mixer.play(&sb.request);
-  std::vector<int16_t> rest = mix_all(mixer, 10 * kMixRate, 960, &finished);
+  std::vector<int16_t> rest = test::mix_until_idle(mixer, 10 * kMixRate, &finished);
   out.insert(out.end(), rest.begin(), rest.end());
   EXPECT_EQ(finished.size(), 2u);
 
@@ -223,8 +195,8 @@ TEST(AudioMixer, OverlappingSoundsAreBothHeardInFull) {
     ASSERT_NEAR(out[k], want, 1) << "frame " << k / 2;
   }
   // Each lasts its full half second.
-  EXPECT_NEAR(static_cast<double>(sounding(solo_a)), 0.5 * kMixRate, 100);
-  EXPECT_NEAR(static_cast<double>(sounding(solo_b)), 0.5 * kMixRate, 100);
+  EXPECT_NEAR(static_cast<double>(test::sounding_frames(solo_a)), 0.5 * kMixRate, 100);
+  EXPECT_NEAR(static_cast<double>(test::sounding_frames(solo_b)), 0.5 * kMixRate, 100);
 }
 
 TEST(AudioMixer, AbortTakesARequestOutAndMovesUpWhatFollows) {
@@ -245,7 +217,7 @@ TEST(AudioMixer, AbortTakesARequestOutAndMovesUpWhatFollows) {
     EXPECT_TRUE(mixer.remove(&a.request));
     EXPECT_EQ(a.request.io_Actual, 2205u * 2);
     EXPECT_FALSE(mixer.remove(&a.request));
-    std::vector<int16_t> rest = mix_all(mixer, kMixRate, 960, &finished);
+    std::vector<int16_t> rest = test::mix_until_idle(mixer, kMixRate, &finished);
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0], &b.request);
     ASSERT_EQ(rest.size(), solo_next.size());
@@ -268,7 +240,7 @@ TEST(AudioMixer, AbortTakesARequestOutAndMovesUpWhatFollows) {
     without.play(&c2.request);
     EXPECT_TRUE(with_abort.remove(&b.request));
     EXPECT_EQ(b.request.io_Actual, 0u);
-    EXPECT_EQ(mix_all(with_abort, 2 * kMixRate), mix_all(without, 2 * kMixRate));
+    EXPECT_EQ(test::mix_until_idle(with_abort, 2 * kMixRate), test::mix_until_idle(without, 2 * kMixRate));
   }
 }
 
@@ -285,7 +257,7 @@ TEST(AudioMixer, VolumeAndBalance) {
     s.request.ahir_Position = c.position;
     AudioMixer mixer;
     mixer.play(&s.request);
-    std::vector<int16_t> out = mix_all(mixer, kMixRate);
+    std::vector<int16_t> out = test::mix_until_idle(mixer, kMixRate);
     EXPECT_NEAR(out[1000], 16384 * c.left, 1) << c.volume << "/" << c.position;
     EXPECT_NEAR(out[1001], 16384 * c.right, 1) << c.volume << "/" << c.position;
   }
@@ -298,7 +270,7 @@ TEST(AudioMixer, LoudSumsSaturate) {
     AudioMixer mixer;
     mixer.play(&a.request);
     mixer.play(&b.request);
-    std::vector<int16_t> out = mix_all(mixer, kMixRate);
+    std::vector<int16_t> out = test::mix_until_idle(mixer, kMixRate);
     EXPECT_EQ(out[500], level > 0 ? 32767 : -32768);
   }
 }

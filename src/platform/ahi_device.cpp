@@ -141,12 +141,10 @@ void stop_audio() {
 }  // namespace
 
 void start_audio() {
-  static bool registered = false;
-  if (!registered) {
-    add_device("ahi.device", &device());
-    add_exit_hook(stop_audio);
-    registered = true;
-  }
+  static bool hooked = false;
+  if (!hooked) add_exit_hook(stop_audio);
+  hooked = true;
+  add_device("ahi.device", &device());
   stop_audio();
   const std::string& path = options().audio_out;
   if (!path.empty() && !device().open_file(path)) fail_usage("zorna: cannot write audio file '" + path + "'");

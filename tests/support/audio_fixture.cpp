@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -107,6 +108,66 @@ std::vector<int16_t> AudioSession::finish() {
     freq = size_of_block = num_of_blocks = offset_byte = num_channels = bit_depth = ahi_type = 0;
   }
   return read_wav(wav_);
+}
+
+std::vector<int16_t> play_alone(const std::vector<uint8_t>& bytes, uint32_t sample_type, uint32_t rate,
+                                size_t max_frames) {
+  AHIRequest r;
+  r.io_Command = CMD_WRITE;
+  r.io_Data = const_cast<uint8_t*>(bytes.data());
+  r.io_Length = static_cast<uint32_t>(bytes.size());
+  r.ahir_Type = sample_type;
+  r.ahir_Frequency = rate;
+  platform::AudioMixer mixer;
+  mixer.play(&r);
+  return mix_until_idle(mixer, max_frames);
+}
+
+std::vector<int16_t> mix_until_idle(platform::AudioMixer& mixer, size_t max_frames,
+                                    std::vector<AHIRequest*>* finished) {
+  std::vector<int16_t> out, piece(2 * 960);
+  std::vector<AHIRequest*> ended;
+  while (!mixer.idle() && out.size() / 2 < max_frames) {
+    mixer.mix(piece.data(), 960, &ended);
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  if (finished) finished->insert(finished->end(), ended.begin(), ended.end());
+  return out;
+}
+
+size_t sounding_frames(const std::vector<int16_t>& samples) {
+  auto loud = [](int16_t v) { return v != 0; };
+  auto first = std::find_if(samples.begin(), samples.end(), loud);
+  if (first == samples.end()) return 0;
+  auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+  return (samples.rend() - last - 1) / 2 - (first - samples.begin()) / 2 + 1;
+}
+
+SpyDevice::SpyDevice() { add_device("ahi.device", this); }
+
+int8_t SpyDevice::open(IORequest*, uint32_t unit) { return unit == 0 ? 0 : IOERR_OPENFAIL; }
+
+void SpyDevice::begin_io(IORequest* io) {
+  auto* r = static_cast<AHIRequest*>(io);
+  const auto* bytes = static_cast<const uint8_t*>(r->io_Data);
+  writes.push_back({r, r->ahir_Link, r->io_Length, r->ahir_Frequency, r->ahir_Type, r->ahir_Volume,
+                    r->ahir_Position, r->ln_Pri, std::vector<uint8_t>(bytes, bytes + r->io_Length)});
+  held.push_back(r);
+}
+
+void SpyDevice::abort_io(IORequest* io) {
+  auto it = std::find(held.begin(), held.end(), io);
+  if (it == held.end()) return;
+  held.erase(it);
+  io->io_Error = IOERR_ABORTED;
+  platform::complete_io(io);
+}
+
+void SpyDevice::complete(AHIRequest* r) {
+  auto it = std::find(held.begin(), held.end(), r);
+  ASSERT_NE(it, held.end());
+  held.erase(it);
+  platform::complete_io(r);
 }
 
 AudioSession::~AudioSession() {

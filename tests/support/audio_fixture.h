@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ahi.h"
+#include "platform/ahi_mixer.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {
@@ -57,7 +59,40 @@ class AudioSession {
 // The path the program opens for tune k (1 .. 5).
 std::string tune_path(int k);
 
-// Frames of a 48000 Hz stereo sample vector.
-inline size_t frames_of(const std::vector<int16_t>& s) { return s.size() / 2; }
+// Mixes in pieces of 960 frames (one tick) until nothing plays or
+// max_frames are out; the requests that ended are appended to finished.
+std::vector<int16_t> mix_until_idle(platform::AudioMixer& mixer, size_t max_frames,
+                                    std::vector<AHIRequest*>* finished = nullptr);
+
+// What the audio device plays of sample data alone, from its start until
+// it has rung out (at most max_frames).
+std::vector<int16_t> play_alone(const std::vector<uint8_t>& bytes, uint32_t sample_type, uint32_t rate,
+                                size_t max_frames = 48000 * 20);
+
+// Frames from the first sounding one to the last (0 when all are silent).
+size_t sounding_frames(const std::vector<int16_t>& samples);
+
+// Stands in for "ahi.device" until the run ends: records every write sent
+// to it and holds it until the test completes it or it is aborted.
+class SpyDevice final : public Device {
+ public:
+  struct Write {
+    AHIRequest* request;
+    AHIRequest* link;
+    uint32_t length, frequency, sample_type;
+    int32_t volume, position;
+    int8_t pri;
+    std::vector<uint8_t> data;
+  };
+  SpyDevice();  // installs it
+  int8_t open(IORequest* request, uint32_t unit) override;
+  void close(IORequest*) override {}
+  void begin_io(IORequest* request) override;
+  void abort_io(IORequest* request) override;
+  // Completes a held request, as the end of its playing does.
+  void complete(AHIRequest* request);
+  std::vector<Write> writes;
+  std::vector<AHIRequest*> held;
+};
 
 }  // namespace zorna::test
