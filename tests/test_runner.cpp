@@ -4,16 +4,22 @@
 
 #include <regex>
 
+#include "support/mod_file.h"
 #include "support/run.h"
 
 namespace zorna::test {
 namespace {
 
 // The smallest PROGDIR the run needs before the magazine's data exists: the
-// options window's background.
+// options window's background, the two sounds and the first tune.
 struct MinimalProgdir {
   TempDir dir;
-  MinimalProgdir() { write_file(dir.file("data/background.rgb"), std::vector<uint8_t>(214 * 877 + 879, 0)); }
+  MinimalProgdir() {
+    write_file(dir.file("data/background.rgb"), std::vector<uint8_t>(214 * 877 + 879, 0));
+    write_file(dir.file("data/sounds/click.raw"), std::vector<uint8_t>(800, 0));
+    write_file(dir.file("data/sounds/flip_page.raw"), std::vector<uint8_t>(800, 0));
+    write_file(dir.file("data/music/01-glasswork_by_tormund.mod"), build_mod());
+  }
   RunOptions options() const {
     RunOptions o;
     o.progdir = dir.path();
