@@ -1,7 +1,8 @@
 #include "platform/ahi_mixer.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "platform/ahi_samples.h"
 
 namespace zorna::platform {
 
@@ -28,10 +29,7 @@ void AudioMixer::mix(int16_t* out, int frames, std::vector<AHIRequest*>* finishe
   for (auto& v : voices_) v->mix(sum_.data(), frames, finished);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->done(); }),
                 voices_.end());
-  for (size_t k = 0; k < sum_.size(); ++k) {
-    const float s = std::nearbyint(sum_[k] * 32768.0f);
-    out[k] = static_cast<int16_t>(std::clamp(s, -32768.0f, 32767.0f));
-  }
+  for (size_t k = 0; k < sum_.size(); ++k) out[k] = to_s16(sum_[k]);
 }
 
 std::vector<AHIRequest*> AudioMixer::clear() {

@@ -6,13 +6,14 @@
 namespace zorna::platform {
 namespace {
 
-constexpr int64_t kSlotMask = kTaps - 1;
-
-template <typename T>
-float sample_at(const uint8_t* p, float scale) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return static_cast<float>(v) / scale;
+template <typename T, int kChannels>
+void convert(const uint8_t* p, int64_t frames, float scale, float* left, float* right) {
+  for (int64_t k = 0; k < frames; ++k) {
+    T v[kChannels];
+    std::memcpy(v, p + k * sizeof v, sizeof v);
+    left[k] = static_cast<float>(v[0]) / scale;
+    right[k] = static_cast<float>(v[kChannels - 1]) / scale;
+  }
 }
 
 }  // namespace
@@ -27,11 +28,12 @@ uint32_t frame_bytes(uint32_t type) {
   }
 }
 
-Voice::Voice(AHIRequest* first) {
+Voice::Voice(AHIRequest* first) : left_(kBuffer), right_(kBuffer) {
   chain_.push_back(entry_for(first, 0));
   filter_ = chain_.front().filter;
   take_front_settings();
-  for (int64_t k = -(kHalf - 1); k <= kHalf; ++k) store(k);
+  base_ = end_ = -(kHalf - 1);  // silence before the start
+  refill();
 }
 
 Voice::Entry Voice::entry_for(AHIRequest* request, int64_t start) const {
@@ -60,40 +62,41 @@ std::vector<AHIRequest*> Voice::requests() const {
   return all;
 }
 
-void Voice::fetch(int64_t index, float* left, float* right, bool* stereo) const {
-  *left = *right = 0;
-  *stereo = false;
+void Voice::decode(int64_t from, int64_t to) {
+  if (from >= to) return;
+  float* left = left_.data() + (from - base_);
+  float* right = right_.data() + (from - base_);
+  std::fill(left, left + (to - from), 0.0f);
+  std::fill(right, right + (to - from), 0.0f);
   for (const Entry& e : chain_) {
-    if (index < e.start) return;  // a gap before it
-    if (index >= e.end) continue;
+    const int64_t a = std::max(from, e.start), b = std::min(to, e.end);
+    if (a >= b) continue;
     const AHIRequest* r = e.request;
-    const uint8_t* p = static_cast<const uint8_t*>(r->io_Data) + (index - e.start) * frame_bytes(r->ahir_Type);
+    const uint8_t* p = static_cast<const uint8_t*>(r->io_Data) + (a - e.start) * frame_bytes(r->ahir_Type);
+    float* l = left + (a - from);
+    float* rt = right + (a - from);
     switch (r->ahir_Type) {
-      case AHIST_M8S: *left = *right = sample_at<int8_t>(p, 128.0f); break;
-      case AHIST_M16S: *left = *right = sample_at<int16_t>(p, 32768.0f); break;
-      case AHIST_S8S:
-        *left = sample_at<int8_t>(p, 128.0f);
-        *right = sample_at<int8_t>(p + 1, 128.0f);
-        break;
-      case AHIST_S16S:
-        *left = sample_at<int16_t>(p, 32768.0f);
-        *right = sample_at<int16_t>(p + 2, 32768.0f);
-        break;
+      case AHIST_M8S: convert<int8_t, 1>(p, b - a, 128.0f, l, rt); break;
+      case AHIST_M16S: convert<int16_t, 1>(p, b - a, 32768.0f, l, rt); break;
+      case AHIST_S8S: convert<int8_t, 2>(p, b - a, 128.0f, l, rt); break;
+      case AHIST_S16S: convert<int16_t, 2>(p, b - a, 32768.0f, l, rt); break;
       default: break;
     }
-    *stereo = e.stereo;
-    return;
+    if (e.stereo) stereo_until_ = std::max(stereo_until_, b - 1);
   }
 }
 
-void Voice::store(int64_t index) {
-  float l, r;
-  bool stereo;
-  fetch(index, &l, &r, &stereo);
-  const int64_t slot = index & kSlotMask;
-  left_[slot] = left_[slot + kTaps] = l;
-  right_[slot] = right_[slot + kTaps] = r;
-  if (stereo) stereo_until_ = std::max(stereo_until_, index);
+void Voice::refill() {
+  const int64_t base = centre_ - (kHalf - 1);
+  const int64_t keep = std::max<int64_t>(0, end_ - base);
+  if (keep > 0) {
+    std::memmove(left_.data(), left_.data() + (base - base_), keep * sizeof(float));
+    std::memmove(right_.data(), right_.data() + (base - base_), keep * sizeof(float));
+  }
+  base_ = base;
+  const int64_t from = base + keep;
+  end_ = base + kBuffer;
+  decode(from, end_);
 }
 
 void Voice::take_front_settings() {
@@ -110,8 +113,8 @@ void Voice::take_front_settings() {
 void Voice::queue(AHIRequest* request) {
   const int64_t start = chain_.empty() ? centre_ : chain_.back().end;
   chain_.push_back(entry_for(request, start));
-  // The filter may already look past the end of the one before.
-  for (int64_t k = std::max(start, centre_ - (kHalf - 1)); k <= centre_ + kHalf; ++k) store(k);
+  // Decoding may already have run past the end of the one before.
+  decode(std::max(start, base_), end_);
 }
 
 bool Voice::remove(AHIRequest* request) {
@@ -128,17 +131,14 @@ bool Voice::remove(AHIRequest* request) {
     it->start = next;
     it->end = next = it->start + length;
   }
-  // What the window held of it and of those after it is read again.
-  const int64_t from = front ? centre_ : std::max(old_start, centre_ - (kHalf - 1));
-  for (int64_t k = from; k <= centre_ + kHalf; ++k) store(k);
+  // What was decoded of it and of those after it is decoded again.
+  decode(std::max(front ? centre_ : old_start, base_), end_);
   if (chain_.empty()) tail_end_ = centre_ + kHalf;
   if (front) take_front_settings();
   return true;
 }
 
-void Voice::advance(std::vector<AHIRequest*>* finished) {
-  ++centre_;
-  store(centre_ + kHalf);
+void Voice::finish_played(std::vector<AHIRequest*>* finished) {
   while (!chain_.empty() && chain_.front().end <= centre_) {
     AHIRequest* r = chain_.front().request;
     r->io_Actual = r->io_Length;
@@ -154,26 +154,36 @@ void Voice::advance(std::vector<AHIRequest*>* finished) {
 bool Voice::done() const { return chain_.empty() && centre_ >= tail_end_; }
 
 void Voice::mix(float* out, int frames, std::vector<AHIRequest*>* finished) {
-  for (int n = 0; n < frames && !done(); ++n) {
-    const int64_t oldest = centre_ - (kHalf - 1);
-    const float* wl = left_ + (oldest & kSlotMask);
-    const float* wr = right_ + (oldest & kSlotMask);
-    float yl, yr;
-    if (filter_->bypass) {
-      yl = wl[kHalf - 1];
-      yr = wr[kHalf - 1];
-    } else {
-      const float* h = filter_->row(phase_);
-      yl = dot_taps(wl, h);
-      yr = stereo_until_ >= oldest ? dot_taps(wr, h) : yl;
+  int n = 0;
+  while (n < frames && !done()) {
+    if (centre_ + kHalf >= end_) refill();
+    // Outputs with nothing to change: the window inside the buffer and the
+    // request at the centre the same.
+    const int64_t until = std::min(end_ - kHalf, chain_.empty() ? tail_end_ : chain_.front().end);
+    const ResampleFilter& f = *filter_;
+    const bool stereo = stereo_until_ >= centre_ - (kHalf - 1);
+    for (; n < frames && centre_ < until; ++n) {
+      const int64_t oldest = centre_ - (kHalf - 1) - base_;
+      const float* wl = left_.data() + oldest;
+      const float* wr = right_.data() + oldest;
+      float yl, yr;
+      if (f.bypass) {
+        yl = wl[kHalf - 1];
+        yr = wr[kHalf - 1];
+      } else {
+        const float* h = f.row(phase_);
+        yl = dot_taps(wl, h);
+        yr = stereo ? dot_taps(wr, h) : yl;
+      }
+      out[2 * n] += yl * gain_left_;
+      out[2 * n + 1] += yr * gain_right_;
+      phase_ += f.M;
+      while (phase_ >= f.L) {
+        phase_ -= f.L;
+        ++centre_;
+      }
     }
-    out[2 * n] += yl * gain_left_;
-    out[2 * n + 1] += yr * gain_right_;
-    phase_ += filter_->M;
-    while (phase_ >= filter_->L) {
-      phase_ -= filter_->L;
-      advance(finished);
-    }
+    finish_played(finished);
   }
 }
 

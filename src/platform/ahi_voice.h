@@ -45,22 +45,28 @@ class Voice {
   };
 
   Entry entry_for(AHIRequest* request, int64_t start) const;
-  void fetch(int64_t index, float* left, float* right, bool* stereo) const;
-  void store(int64_t index);
-  void advance(std::vector<AHIRequest*>* finished);
+  // Decodes input frames [from, to) (inside the buffer) from the chain.
+  void decode(int64_t from, int64_t to);
+  // Moves the filter's window to the buffer's start and decodes ahead.
+  void refill();
+  void finish_played(std::vector<AHIRequest*>* finished);
   void take_front_settings();
+
+  static constexpr int64_t kBuffer = 2048;  // input frames decoded at once
 
   std::deque<Entry> chain_;  // front: the request at the centre
   const ResampleFilter* filter_;
   float gain_left_ = 1, gain_right_ = 1;
   uint32_t phase_ = 0;
-  int64_t centre_ = 0;        // input frame under the centre tap
-  int64_t tail_end_ = 0;      // when the chain is empty: where ringing stops
-  int64_t stereo_until_ = -1; // last index stored from a stereo request
-  // Input frames centre - (kHalf - 1) .. centre + kHalf, at slot index mod
-  // kTaps, each stored twice so that the window is always contiguous.
-  float left_[2 * kTaps] = {};
-  float right_[2 * kTaps] = {};
+  int64_t centre_ = 0;         // input frame under the centre tap
+  int64_t tail_end_ = 0;       // when the chain is empty: where ringing stops
+  int64_t stereo_until_ = -1;  // last frame decoded from a stereo request
+  // Decoded input frames base_ .. end_ - 1; the filter reads centre -
+  // (kHalf - 1) .. centre + kHalf of them. Decoding runs ahead of the chain
+  // (silence past its end) and is redone when the chain changes.
+  int64_t base_ = 0;
+  int64_t end_ = 0;
+  std::vector<float> left_, right_;
 };
 
 }  // namespace zorna::platform

@@ -4,8 +4,9 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "platform/ahi_samples.h"
 
 namespace zorna {
 
@@ -31,19 +32,13 @@ bool protracker_tag(const uint8_t* data, uint32_t bytes) {
   return false;
 }
 
-template <typename T>
-void store(uint8_t* at, float v, float scale) {
-  float s = std::nearbyint(v * scale);
-  s = std::clamp(s, -scale, scale - 1);
-  T sample = static_cast<T>(s);
-  std::memcpy(at, &sample, sizeof sample);
-}
-
 void store_sample(uint8_t* at, float v, int32_t bits) {
-  if (bits == 8)
-    store<int8_t>(at, v, 128.0f);
-  else
-    store<int16_t>(at, v, 32768.0f);
+  if (bits == 8) {
+    *at = static_cast<uint8_t>(platform::to_s8(v));
+  } else {
+    const int16_t sample = platform::to_s16(v);
+    std::memcpy(at, &sample, sizeof sample);
+  }
 }
 
 }  // namespace
@@ -66,6 +61,9 @@ PtModule* PtInit(const uint8_t* data, uint32_t length, int32_t freq, uint32_t ty
                                                            nullptr);
   if (!mod) return nullptr;
   openmpt_module_set_repeat_count(mod, -1);
+  // Cubic interpolation of the tune's samples: close to the 8-tap default
+  // in sound, at about half its cost.
+  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 4);
   auto* m = new PtModule();
   m->mod = mod;
   m->freq = freq;
