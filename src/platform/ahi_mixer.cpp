@@ -29,7 +29,9 @@ void AudioMixer::mix(int16_t* out, int frames, std::vector<AHIRequest*>* finishe
   for (auto& v : voices_) v->mix(sum_.data(), frames, finished);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->done(); }),
                 voices_.end());
-  for (size_t k = 0; k < sum_.size(); ++k) out[k] = to_s16(sum_[k]);
+  const float* sum = sum_.data();
+  const size_t samples = sum_.size();
+  for (size_t k = 0; k < samples; ++k) out[k] = to_s16(sum[k]);
 }
 
 std::vector<AHIRequest*> AudioMixer::clear() {

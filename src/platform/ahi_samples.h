@@ -4,13 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace zorna::platform {
 
 inline int32_t to_integer_sample(float v, float scale) {
-  const float s = std::clamp(v * scale, -scale, scale - 1);
-  return static_cast<int32_t>(s + (s < 0 ? -0.5f : 0.5f));
+  const float s = std::min(std::max(v * scale, -scale), scale - 1);
+  return static_cast<int32_t>(s + std::copysign(0.5f, s));
 }
 inline int16_t to_s16(float v) { return static_cast<int16_t>(to_integer_sample(v, 32768.0f)); }
 inline int8_t to_s8(float v) { return static_cast<int8_t>(to_integer_sample(v, 128.0f)); }

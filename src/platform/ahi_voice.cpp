@@ -7,12 +7,13 @@ namespace zorna::platform {
 namespace {
 
 template <typename T, int kChannels>
-void convert(const uint8_t* p, int64_t frames, float scale, float* left, float* right) {
+void convert(const uint8_t* p, int64_t frames, float* left, float* right) {
+  const float scale = 1.0f / (sizeof(T) == 1 ? 128.0f : 32768.0f);  // exact: a power of two
   for (int64_t k = 0; k < frames; ++k) {
     T v[kChannels];
     std::memcpy(v, p + k * sizeof v, sizeof v);
-    left[k] = static_cast<float>(v[0]) / scale;
-    right[k] = static_cast<float>(v[kChannels - 1]) / scale;
+    left[k] = static_cast<float>(v[0]) * scale;
+    right[k] = static_cast<float>(v[kChannels - 1]) * scale;
   }
 }
 
@@ -76,10 +77,10 @@ void Voice::decode(int64_t from, int64_t to) {
     float* l = left + (a - from);
     float* rt = right + (a - from);
     switch (r->ahir_Type) {
-      case AHIST_M8S: convert<int8_t, 1>(p, b - a, 128.0f, l, rt); break;
-      case AHIST_M16S: convert<int16_t, 1>(p, b - a, 32768.0f, l, rt); break;
-      case AHIST_S8S: convert<int8_t, 2>(p, b - a, 128.0f, l, rt); break;
-      case AHIST_S16S: convert<int16_t, 2>(p, b - a, 32768.0f, l, rt); break;
+      case AHIST_M8S: convert<int8_t, 1>(p, b - a, l, rt); break;
+      case AHIST_M16S: convert<int16_t, 1>(p, b - a, l, rt); break;
+      case AHIST_S8S: convert<int8_t, 2>(p, b - a, l, rt); break;
+      case AHIST_S16S: convert<int16_t, 2>(p, b - a, l, rt); break;
       default: break;
     }
     if (e.stereo) stereo_until_ = std::max(stereo_until_, b - 1);
@@ -161,20 +162,28 @@ void Voice::mix(float* out, int frames, std::vector<AHIRequest*>* finished) {
     // request at the centre the same.
     const int64_t until = std::min(end_ - kHalf, chain_.empty() ? tail_end_ : chain_.front().end);
     const ResampleFilter& f = *filter_;
+    if (f.bypass) {
+      // The same rate: each output frame is the input frame at the centre.
+      const int64_t span = std::min<int64_t>(frames - n, until - centre_);
+      const float* l = left_.data() + (centre_ - base_);
+      const float* r = right_.data() + (centre_ - base_);
+      for (int64_t k = 0; k < span; ++k) {
+        out[2 * (n + k)] += l[k] * gain_left_;
+        out[2 * (n + k) + 1] += r[k] * gain_right_;
+      }
+      n += static_cast<int>(span);
+      centre_ += span;
+      finish_played(finished);
+      continue;
+    }
     const bool stereo = stereo_until_ >= centre_ - (kHalf - 1);
     for (; n < frames && centre_ < until; ++n) {
       const int64_t oldest = centre_ - (kHalf - 1) - base_;
       const float* wl = left_.data() + oldest;
       const float* wr = right_.data() + oldest;
-      float yl, yr;
-      if (f.bypass) {
-        yl = wl[kHalf - 1];
-        yr = wr[kHalf - 1];
-      } else {
-        const float* h = f.row(phase_);
-        yl = dot_taps(wl, h);
-        yr = stereo ? dot_taps(wr, h) : yl;
-      }
+      const float* h = f.row(phase_);
+      const float yl = dot_taps(wl, h);
+      const float yr = stereo ? dot_taps(wr, h) : yl;
       out[2 * n] += yl * gain_left_;
       out[2 * n + 1] += yr * gain_right_;
       phase_ += f.M;
