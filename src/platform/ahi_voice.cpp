@@ -176,14 +176,14 @@ void Voice::mix(float* out, int frames, std::vector<AHIRequest*>* finished) {
       finish_played(finished);
       continue;
     }
-    const bool stereo = stereo_until_ >= centre_ - (kHalf - 1);
     for (; n < frames && centre_ < until; ++n) {
-      const int64_t oldest = centre_ - (kHalf - 1) - base_;
-      const float* wl = left_.data() + oldest;
-      const float* wr = right_.data() + oldest;
+      const int64_t oldest = centre_ - (kHalf - 1);
+      const float* wl = left_.data() + (oldest - base_);
+      const float* wr = right_.data() + (oldest - base_);
       const float* h = f.row(phase_);
       const float yl = dot_taps(wl, h);
-      const float yr = stereo ? dot_taps(wr, h) : yl;
+      // Mono frames hold the same on both sides: one sum does.
+      const float yr = stereo_until_ >= oldest ? dot_taps(wr, h) : yl;
       out[2 * n] += yl * gain_left_;
       out[2 * n + 1] += yr * gain_right_;
       phase_ += f.M;
