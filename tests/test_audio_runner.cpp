@@ -13,12 +13,14 @@ namespace zorna::test {
 namespace {
 
 // Options window: the AHI setup and sound choices, then Return; then the
-// program runs through its intro, visits sections and an article, quits.
+// program runs through its intro and visits the scene list, an article,
+// the coding list, the options page and the intro (S, Enter, C, O, I, each
+// given time for its animations), and quits (Q).
 std::string script(int format_entry, int sound_entry = 0) {
   return "cycle 1 " + std::to_string(sound_entry) + "\ncycle 4 " + std::to_string(format_entry) +
          "\nchar 13\nwait 800\n"
-         "key 0x21\nwait 100\nkey 0x44\nwait 150\nkey 0x33\nwait 100\nkey 0x18\nwait 100\nkey 0x17\nwait 150\n"
-         "key 0x10\nwait 100\n";
+         "key 0x21\nwait 250\nkey 0x44\nwait 250\nkey 0x33\nwait 250\nkey 0x18\nwait 250\nkey 0x17\nwait 250\n"
+         "key 0x10\nwait 150\n";
 }
 
 int64_t tick_of(const std::string& line) {
@@ -82,6 +84,18 @@ TEST(AudioRun, TheAudioFileIsTheSameEveryRun) {
   ASSERT_EQ(a.result.status, 0);
   EXPECT_GT(sounding_frames(a.wav), 0u);
   EXPECT_TRUE(a.wav == b.wav);
+}
+
+TEST(AudioRun, AnAudioFileThatCannotBeWrittenIsAUsageError) {
+  AudioProgdir data;
+  TempDir dir;
+  RunOptions o;
+  o.progdir = data.dir.path();
+  o.audio_out = dir.file("no/such/dir/out.wav");
+  RunResult r = run_zorna(dir, script(0), o);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("cannot write audio file '" + o.audio_out + "'"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
 }
 
 TEST(AudioRun, SoundChoices) {
