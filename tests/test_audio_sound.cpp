@@ -19,13 +19,6 @@ namespace {
 const char* const kClick = "PROGDIR:data/sounds/click.raw";
 const char* const kFlip = "PROGDIR:data/sounds/flip_page.raw";
 
-std::vector<uint8_t> tone(size_t bytes, int period, int amplitude) {
-  std::vector<uint8_t> s(bytes);
-  for (size_t k = 0; k < bytes; ++k)
-    s[k] = static_cast<uint8_t>(static_cast<int8_t>(k % period < static_cast<size_t>(period / 2) ? amplitude : -amplitude));
-  return s;
-}
-
 // A session with the two slots loaded from the given sounds.
 struct SoundSession {
   AudioSession session{kAudioFormats[0]};
@@ -48,7 +41,7 @@ struct SoundSession {
 };
 
 TEST(SoundEffects, LoadsEachFileWhole) {
-  SoundSession s(tone(800, 10, 40), tone(3000, 30, 20));
+  SoundSession s(square_wave(800, 5, 40), square_wave(3000, 15, 20));
   ASSERT_EQ(sound_file_size[0], 800);
   ASSERT_EQ(sound_file_size[1], 3000);
   EXPECT_EQ(std::vector<uint8_t>(snd_buffer[0], snd_buffer[0] + 800), s.click);
@@ -57,7 +50,7 @@ TEST(SoundEffects, LoadsEachFileWhole) {
 
 TEST(SoundEffects, EachSoundIsOneWriteOfItsSlot) {
   for (int slot : {0, 1}) {
-    SoundSession s(tone(800, 10, 40), tone(3000, 30, 20));
+    SoundSession s(square_wave(800, 5, 40), square_wave(3000, 15, 20));
     SpyDevice spy;
     platform::capture_trace(true);
     play_sound(slot);
@@ -85,7 +78,7 @@ TEST(SoundEffects, EachSoundIsOneWriteOfItsSlot) {
 }
 
 TEST(SoundEffects, EightThousandBytesPlayForOneSecond) {
-  SoundSession s(tone(8000, 16, 50), tone(100, 10, 20));
+  SoundSession s(square_wave(8000, 8, 50), square_wave(100, 5, 20));
   play_sound(0);
   Delay(60);
   EXPECT_EQ(platform::running_processes(), 0);
@@ -95,7 +88,7 @@ TEST(SoundEffects, EightThousandBytesPlayForOneSecond) {
 TEST(SoundEffects, SoundsStartedWhileOthersPlayAreHeardTogether) {
   // The page flip lasts 0.5 s; a click 0.2 s later (the wait of play_sound)
   // mixes with it and neither is cut short.
-  SoundSession s(tone(1600, 12, 40), tone(4000, 40, 30));
+  SoundSession s(square_wave(1600, 6, 40), square_wave(4000, 20, 30));
   play_sound(1);
   play_sound(0);
   Delay(40);
@@ -116,7 +109,7 @@ TEST(SoundEffects, FailuresOnlyMeanSilence) {
     const char* line;
   };
   for (const Case& c : {Case{"ahi-device", "Unable to open ahi.device/0 version 4\n"}, Case{"process", ""}}) {
-    SoundSession s(tone(800, 10, 40), tone(800, 10, 40));
+    SoundSession s(square_wave(800, 5, 40), square_wave(800, 5, 40));
     platform::parse_faults(c.faults, nullptr);
     testing::internal::CaptureStdout();
     play_sound(0);

@@ -30,13 +30,14 @@ uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
   return v;
 }
 
-std::vector<uint8_t> square_wave(size_t bytes, int period, int amplitude) {
+}  // namespace
+
+std::vector<uint8_t> square_wave(size_t bytes, int half_period, int amplitude) {
   std::vector<uint8_t> s(bytes);
-  for (size_t k = 0; k < bytes; ++k) s[k] = static_cast<uint8_t>(static_cast<int8_t>((k / period) % 2 ? amplitude : -amplitude));
+  for (size_t k = 0; k < bytes; ++k)
+    s[k] = static_cast<uint8_t>(static_cast<int8_t>((k / half_period) % 2 ? amplitude : -amplitude));
   return s;
 }
-
-}  // namespace
 
 std::vector<int16_t> read_wav(const std::string& path) {
   std::vector<uint8_t> b = read_file(path);
@@ -70,8 +71,8 @@ AudioProgdir::AudioProgdir() : module(build_mod()) {
     put("background.rgb", &background);
   }
   for (int k = 1; k <= 5; ++k) put(tune_path(k).substr(13), &module);
-  const auto click = square_wave(800, 8, 60);        // 0.1 s
-  const auto flip = square_wave(4000, 20, 50);       // 0.5 s
+  const auto click = square_wave(800, 8, 60);  // 0.1 s
+  const auto flip = square_wave(4000, 20, 50);  // 0.5 s
   put("sounds/click.raw", &click);
   put("sounds/flip_page.raw", &flip);
 }

@@ -21,6 +21,10 @@ struct AudioFormat {
 };
 extern const AudioFormat kAudioFormats[3];
 
+// A raw 8-bit signed sound: bytes samples, +amplitude and -amplitude in
+// turn for half_period samples each.
+std::vector<uint8_t> square_wave(size_t bytes, int half_period, int amplitude);
+
 // The interleaved stereo samples of a 48000 Hz 16-bit stereo WAV file (a
 // test failure when the file is not one).
 std::vector<int16_t> read_wav(const std::string& path);
