@@ -37,7 +37,8 @@ std::vector<uint8_t> pcm16(const std::vector<double>& samples) {
 
 std::vector<uint8_t> pcm8(const std::vector<double>& samples) {
   std::vector<uint8_t> b(samples.size());
-  for (size_t k = 0; k < samples.size(); ++k) b[k] = static_cast<uint8_t>(static_cast<int8_t>(std::lround(samples[k] * 127)));
+  for (size_t k = 0; k < samples.size(); ++k)
+    b[k] = static_cast<uint8_t>(static_cast<int8_t>(std::lround(samples[k] * 127)));
   return b;
 }
 

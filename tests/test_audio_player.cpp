@@ -143,8 +143,8 @@ TEST(ModulePlayer, CapturedTuneIsTheRenderedTuneWithoutSeams) {
       if (d > worst) worst = d, worst_at = k / 2;
       energy += static_cast<double>(captured[k]) * captured[k];
     }
-    EXPECT_LE(worst, 1) << f.choice << ": frame " << worst_at << " (block " << worst_at * f.freq / 48000 / f.size_of_block
-                        << ")";
+    EXPECT_LE(worst, 1) << f.choice << ": frame " << worst_at << " (block "
+                        << worst_at * f.freq / 48000 / f.size_of_block << ")";
     EXPECT_GT(std::sqrt(energy / (2 * compare)), 1000) << f.choice << ": the tune is heard";
   }
 }

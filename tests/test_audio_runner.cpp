@@ -73,7 +73,8 @@ TEST(AudioRun, TheTunePlaysFromTheStartToTheQuitInEveryFormat) {
     EXPECT_GE(stop, quit) << "stopped only by the quit";
     EXPECT_GE(quit, 0);
     // Every tick of the run is in the file, and the tune has no gap.
-    EXPECT_EQ(run.wav.size() / 2, static_cast<size_t>(run.result.trace.empty() ? 0 : tick_of(run.result.trace.back())) * 960);
+    ASSERT_FALSE(run.result.trace.empty());
+    EXPECT_EQ(run.wav.size() / 2, static_cast<size_t>(tick_of(run.result.trace.back())) * 960);
     EXPECT_LT(longest_silence(run.wav, start * 960, (stop - 1) * 960), 480u) << f.choice;
     EXPECT_EQ(sounding_frames(std::vector<int16_t>(run.wav.begin(), run.wav.begin() + 2 * start * 960)), 0u);
   }

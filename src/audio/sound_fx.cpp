@@ -37,7 +37,8 @@ void load_sound(const char* path, int32_t slot) {
   sound_file_size[slot] = file_length(f);
   snd_buffer[slot] = static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(sound_file_size[slot])));
   // Without its buffer the slot plays nothing.
-  const size_t got = snd_buffer[slot] ? std::fread(snd_buffer[slot], 1, static_cast<size_t>(sound_file_size[slot]), f) : 0;
+  size_t got = 0;
+  if (snd_buffer[slot]) got = std::fread(snd_buffer[slot], 1, static_cast<size_t>(sound_file_size[slot]), f);
   sound_file_size[slot] = static_cast<int32_t>(got);
   std::fclose(f);
 }
