@@ -206,7 +206,10 @@ Message* GetMsg(MsgPort* port) {
     m = port->queue.front();
     port->queue.pop_front();
   }
-  if (port->window) platform::trace_message(static_cast<const IntuiMessage*>(m));
+  if (port->window) {
+    platform::count_message_taken();
+    platform::trace_message(static_cast<const IntuiMessage*>(m));
+  }
   return m;
 }
 
