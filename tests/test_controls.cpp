@@ -80,16 +80,25 @@ TEST_F(Controls, PageKeysMoveAndDiscardOnlyWhenTheTextMoved) {
     int32_t scroll_after;  // the cursor-down queued behind it acted or not
   };
   const Case cases[] = {
-      {"Page Down", 0x49, 0, false, 42, 0},        {"Space", 0x40, 0, false, 42, 0},
-      {"cursor right", 0x4E, 0, false, 42, 0},     {"keypad 3", 0x1F, 0, false, 42, 0},
-      {"keypad 6", 0x2F, 0, false, 42, 0},         {"Shift cursor down", 0x4D, IEQUALIFIER_LSHIFT, false, 42, 0},
-      {"End", 0x71, 0, false, 42, 0},              {"keypad 1", 0x1D, 0, false, 42, 0},
-      {"Page Down at the end", 0x49, 0, true, 0, -1}, {"End at the end", 0x71, 0, true, 0, -1},
-      {"Page Up", 0x48, 0, true, 42, 0},           {"cursor left", 0x4F, 0, true, 42, 0},
-      {"keypad 4", 0x2D, 0, true, 42, 0},          {"keypad 9", 0x3F, 0, true, 42, 0},
+      {"Page Down", 0x49, 0, false, 42, 0},
+      {"Space", 0x40, 0, false, 42, 0},
+      {"cursor right", 0x4E, 0, false, 42, 0},
+      {"keypad 3", 0x1F, 0, false, 42, 0},
+      {"keypad 6", 0x2F, 0, false, 42, 0},
+      {"Shift cursor down", 0x4D, IEQUALIFIER_LSHIFT, false, 42, 0},
+      {"End", 0x71, 0, false, 42, 0},
+      {"keypad 1", 0x1D, 0, false, 42, 0},
+      {"Page Down at the end", 0x49, 0, true, 0, -1},
+      {"End at the end", 0x71, 0, true, 0, -1},
+      {"Page Up", 0x48, 0, true, 42, 0},
+      {"cursor left", 0x4F, 0, true, 42, 0},
+      {"keypad 4", 0x2D, 0, true, 42, 0},
+      {"keypad 9", 0x3F, 0, true, 42, 0},
       {"Shift cursor up", 0x4C, IEQUALIFIER_RSHIFT, true, 42, 0},
-      {"Home", 0x70, 0, true, 42, 0},              {"keypad 7", 0x3D, 0, true, 42, 0},
-      {"Page Up at the top", 0x48, 0, false, 0, -1}, {"Home at the top", 0x70, 0, false, 0, -1},
+      {"Home", 0x70, 0, true, 42, 0},
+      {"keypad 7", 0x3D, 0, true, 42, 0},
+      {"Page Up at the top", 0x48, 0, false, 0, -1},
+      {"Home at the top", 0x70, 0, false, 0, -1},
   };
   open_scene_article();
   for (const Case& c : cases) {
@@ -226,9 +235,8 @@ TEST_F(Controls, ListCursorMovesAndWraps) {
     int32_t to;
   };
   const Case cases[] = {
-      {true, 0, 0x4D, 22},   {true, 22, 0x4C, 0},    {true, 0, 0x4C, 132}, {true, 132, 0x4D, 0},
-      {true, 66, 0x3E, 44},  {true, 66, 0x1E, 88},   {false, 0, 0x4C, 154}, {false, 154, 0x4D, 0},
-      {false, 132, 0x4D, 154}, {false, 22, 0x3E, 0},
+      {true, 0, 0x4D, 22},  {true, 22, 0x4C, 0},   {true, 0, 0x4C, 132},  {true, 132, 0x4D, 0},    {true, 66, 0x3E, 44},
+      {true, 66, 0x1E, 88}, {false, 0, 0x4C, 154}, {false, 154, 0x4D, 0}, {false, 132, 0x4D, 154}, {false, 22, 0x3E, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.scene ? "scene " : "coding ") << c.from << " key " << c.code);
@@ -256,11 +264,11 @@ TEST_F(Controls, EntriesOpenTheirArticles) {
     float arrow, page, scroll;
   };
   const Case cases[] = {
-      {true, 0, 0.7f, 64.8f, 5.95f},      {true, 1, 1.2f, 110, 3.5f},       {true, 2, 0.95f, 87, 4.3f},
-      {true, 3, 1.355f, 124, 3},          {true, 4, 0.86f, 80, 4.6f},       {true, 5, 0.87f, 80.2f, 4.7f},
-      {true, 6, 0.86f, 79.4f, 4.8f},      {false, 0, 0.51f, 47, 8},         {false, 1, 0.55f, 50.5f, 7.6f},
-      {false, 2, 0.595f, 55, 6.8f},       {false, 3, 0.2f, 18.4f, 20.6f},   {false, 4, 0.53f, 49, 7.9f},
-      {false, 5, 0.428f, 40, 9.7f},       {false, 6, 0.395f, 36.6f, 10.5f}, {false, 7, 0.525f, 48.2f, 7.8f},
+      {true, 0, 0.7f, 64.8f, 5.95f}, {true, 1, 1.2f, 110, 3.5f},       {true, 2, 0.95f, 87, 4.3f},
+      {true, 3, 1.355f, 124, 3},     {true, 4, 0.86f, 80, 4.6f},       {true, 5, 0.87f, 80.2f, 4.7f},
+      {true, 6, 0.86f, 79.4f, 4.8f}, {false, 0, 0.51f, 47, 8},         {false, 1, 0.55f, 50.5f, 7.6f},
+      {false, 2, 0.595f, 55, 6.8f},  {false, 3, 0.2f, 18.4f, 20.6f},   {false, 4, 0.53f, 49, 7.9f},
+      {false, 5, 0.428f, 40, 9.7f},  {false, 6, 0.395f, 36.6f, 10.5f}, {false, 7, 0.525f, 48.2f, 7.8f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.scene ? "scene " : "coding ") << c.k);

@@ -16,7 +16,8 @@ TEST_F(Lists, PicturesFromTheirFourQuads) {
     void (*draw)(RenderContext, float);
     const char* file;
   };
-  for (const Case& c : {Case{draw_pict_scene, "full_picts/scene.raw"}, Case{draw_pict_coding, "full_picts/coding.raw"}}) {
+  for (const Case& c :
+       {Case{draw_pict_scene, "full_picts/scene.raw"}, Case{draw_pict_coding, "full_picts/coding.raw"}}) {
     SCOPED_TRACE(c.file);
     draw_on_black(SwiDisp);
     c.draw(context, 1.0f);
@@ -44,7 +45,8 @@ TEST_F(Lists, MarkerAndTheWipesOfItsColumn) {
     void (*wipe)(RenderContext, float);
     int left, right;
   };
-  for (const Case& c : {Case{clear_for_articles_scene_sprite, 256, 281}, Case{clear_for_articles_coding_sprite, 180, 255}}) {
+  for (const Case& c :
+       {Case{clear_for_articles_scene_sprite, 256, 281}, Case{clear_for_articles_coding_sprite, 180, 255}}) {
     SCOPED_TRACE(c.left);
     draw_on_black(SwiDisp);
     c.wipe(context, 1.0f);

@@ -33,15 +33,20 @@ struct NavFlags {
 };
 
 inline NavFlags nav_flags() {
-  return {flag_intro_inside,  flag_options_inside,          flag_scene_inside,
-          flag_coding_inside, flag_article_inside,          flag_scene_back_from_article,
-          flag_coding_back_from_article, esc};
+  return {flag_intro_inside,
+          flag_options_inside,
+          flag_scene_inside,
+          flag_coding_inside,
+          flag_article_inside,
+          flag_scene_back_from_article,
+          flag_coding_back_from_article,
+          esc};
 }
 
 inline void PrintTo(const NavFlags& f, std::ostream* os) {
   *os << "{intro " << f.intro << ", options " << f.options << ", scene " << f.scene << ", coding " << f.coding
-      << ", article " << f.article << ", scene back " << f.scene_back << ", coding back " << f.coding_back
-      << ", esc " << f.esc << "}";
+      << ", article " << f.article << ", scene back " << f.scene_back << ", coding back " << f.coding_back << ", esc "
+      << f.esc << "}";
 }
 
 inline void set_nav_flags(const NavFlags& f) {
@@ -119,7 +124,7 @@ inline void expect_spots(const std::vector<Spot>& spots, float colour, float alp
     for (int k = 0; k < 3; ++k) {
       const int g = static_cast<int>(got >> (16 - 8 * k) & 0xFF);
       EXPECT_NEAR(g, want[k], near) << "(" << s.x << ", " << s.y << ") channel " << k << " from "
-                                 << (s.file ? s.file : "nothing") << " (" << s.u << ", " << s.v << ")";
+                                    << (s.file ? s.file : "nothing") << " (" << s.u << ", " << s.v << ")";
     }
   }
 }
@@ -149,14 +154,13 @@ class NavTest : public ::testing::Test {
   }
 
   static void load_pictures() {
-    int16_t (*const reads[])() = {DecompresNavigation,     DecompresPictScene, DecompresPictCoding, Decompres_Clips,
-                                  Decompres_Menu,          DecompresOptions,   DecompresMouseCursor,
-                                  DecompresSpriteArticles, DecompresPressedButtons};
+    int16_t (*const reads[])() = {DecompresNavigation,  DecompresPictScene,      DecompresPictCoding,
+                                  Decompres_Clips,      Decompres_Menu,          DecompresOptions,
+                                  DecompresMouseCursor, DecompresSpriteArticles, DecompresPressedButtons};
     for (auto read : reads)
       if (!read()) throw std::runtime_error("a picture did not read");
-    int16_t (*const uploads[])(RenderContext) = {Load_Navigation, MyLoad_Clips,       MyLoad_Menu,
-                                                 MyLoadOptions,   LoadPictScene,      LoadPictCoding,
-                                                 LoadSpriteArticles, LoadMouseCursor};
+    int16_t (*const uploads[])(RenderContext) = {Load_Navigation, MyLoad_Clips,   MyLoad_Menu,        MyLoadOptions,
+                                                 LoadPictScene,   LoadPictCoding, LoadSpriteArticles, LoadMouseCursor};
     for (auto upload : uploads)
       if (!upload(context)) throw std::runtime_error("a picture did not upload");
     if (!made_a_bar() || !load_font() || !LoadPressedButtons(context))

@@ -16,9 +16,8 @@ struct Probe {
 
 // Inside at two opposite corners; outside one pixel beyond each side.
 std::vector<Probe> edge_probes(const Rect& r) {
-  return {{r.left, r.top, r.hit},      {r.right, r.bottom, r.hit},    {r.left - 1, r.top, -1},
-          {r.right + 1, r.bottom, -1}, {r.left, r.top - 1, -1},       {r.right, r.bottom + 1, -1},
-          {r.right, r.top, r.hit},     {r.left, r.bottom, r.hit}};
+  return {{r.left, r.top, r.hit},  {r.right, r.bottom, r.hit},  {r.left - 1, r.top, -1}, {r.right + 1, r.bottom, -1},
+          {r.left, r.top - 1, -1}, {r.right, r.bottom + 1, -1}, {r.right, r.top, r.hit}, {r.left, r.bottom, r.hit}};
 }
 
 void check(const std::vector<Rect>& rects, int32_t (*hit)(int32_t, int32_t), const char* what) {

@@ -39,8 +39,7 @@ struct RealTour {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Closing down...");
     for (const std::string& l : lines)
-      for (const char* bad : {"can't", "false", "failed", "suck"})
-        EXPECT_EQ(l.find(bad), std::string::npos) << l;
+      for (const char* bad : {"can't", "false", "failed", "suck"}) EXPECT_EQ(l.find(bad), std::string::npos) << l;
   }
   // Every named shot differs from every other.
   void expect_distinct(const std::vector<std::string>& names) const {

@@ -49,8 +49,8 @@ constexpr Entry kCodingEntries[] = {
 // What the input of one list knows beyond its page.
 struct ArticleList {
   const ListPage& page;
-  int16_t& inside;  // the list is on view
-  int16_t& back;    // "back" leads to this list
+  int16_t& inside;      // the list is on view
+  int16_t& back;        // "back" leads to this list
   int32_t left, right;  // the entries' column
   const Entry* entries;
   int32_t count;
@@ -58,8 +58,8 @@ struct ArticleList {
   int32_t last_offset() const { return 22 * (count - 1); }
 };
 
-const ArticleList kScene = {
-    scene_page, flag_scene_inside, flag_scene_back_from_article, 294, 454, kSceneEntries, 7, false};
+const ArticleList kScene = {scene_page, flag_scene_inside, flag_scene_back_from_article, 294, 454, kSceneEntries, 7,
+                            false};
 const ArticleList kCoding = {
     coding_page, flag_coding_inside, flag_coding_back_from_article, 264, 606, kCodingEntries, 8, true};
 

@@ -145,59 +145,115 @@ int16_t run_menu_item(int32_t item) {
   return section_switch(static_cast<Section>(item));
 }
 
+// What a raw key code does.
+enum class KeyAction {
+  kTrack,  // a digit: the track (arg)
+  kMenu,   // a menu item's key (arg)
+  kEscape,
+  kCursor,  // cursor up (-1) or down (+1): a step, or a page with Shift
+  kStep,    // keypad 8 (-1) or 2 (+1)
+  kEnter,
+  kPage,        // a page up (-1) or down (+1)
+  kEnd,         // to the beginning (-1) or the end (+1)
+  kWheel,       // wheel up (-1) or down (+1)
+  kStopScroll,  // every other code, releases of the scroll keys too
+};
+
+struct KeyBinding {
+  uint16_t code;
+  KeyAction action;
+  int32_t arg;
+};
+
+constexpr KeyBinding kKeys[] = {
+    {0x01, KeyAction::kTrack, 0},
+    {0x02, KeyAction::kTrack, 1},
+    {0x03, KeyAction::kTrack, 2},
+    {0x04, KeyAction::kTrack, 3},
+    {0x05, KeyAction::kTrack, 4},
+    {0x17, KeyAction::kMenu, kSectionIntro},    // I
+    {0x21, KeyAction::kMenu, kSectionScene},    // S
+    {0x33, KeyAction::kMenu, kSectionCoding},   // C
+    {0x18, KeyAction::kMenu, kSectionOptions},  // O
+    {0x10, KeyAction::kMenu, kQuitItem},        // Q
+    {0x45, KeyAction::kEscape, 0},              // Esc
+    {0x4C, KeyAction::kCursor, -1},             // cursor up
+    {0x4D, KeyAction::kCursor, 1},              // cursor down
+    {0x3E, KeyAction::kStep, -1},               // keypad 8
+    {0x1E, KeyAction::kStep, 1},                // keypad 2
+    {0x43, KeyAction::kEnter, 0},
+    {0x44, KeyAction::kEnter, 0},  // keypad Enter, Return
+    {0x48, KeyAction::kPage, -1},
+    {0x4F, KeyAction::kPage, -1},  // Page Up, cursor left
+    {0x2D, KeyAction::kPage, -1},
+    {0x3F, KeyAction::kPage, -1},  // keypad 4, 9
+    {0x49, KeyAction::kPage, 1},
+    {0x4E, KeyAction::kPage, 1},  // Page Down, cursor right
+    {0x40, KeyAction::kPage, 1},
+    {0x2F, KeyAction::kPage, 1},  // Space, keypad 6
+    {0x1F, KeyAction::kPage, 1},  // keypad 3
+    {0x70, KeyAction::kEnd, -1},
+    {0x3D, KeyAction::kEnd, -1},  // Home, keypad 7
+    {0x71, KeyAction::kEnd, 1},
+    {0x1D, KeyAction::kEnd, 1},  // End, keypad 1
+    {0x7A, KeyAction::kWheel, -1},
+    {0x7B, KeyAction::kWheel, 1},
+};
+
+KeyBinding binding(uint16_t code) {
+  for (const KeyBinding& b : kKeys)
+    if (b.code == code) return b;
+  return {code, KeyAction::kStopScroll, 0};
+}
+
+void page(int32_t direction) { page_move(direction < 0 ? pgup : pgdown); }
+
 int16_t key(const IntuiMessage& m, int16_t& wheel) {
   if (m.Qualifier & IEQUALIFIER_REPEAT) return 1;  // a held key acts once
   if (scroll_by_mouse == 1) return 1;
-  const bool shift = m.Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT);
-  switch (m.Code) {
-    case 0x01: case 0x02: case 0x03: case 0x04: case 0x05:  // digits 1-5
+  const KeyBinding b = binding(m.Code);
+  switch (b.action) {
+    case KeyAction::kTrack:
       if (flag_options_inside == 1) {
         clip_to(options_s);
-        choose_track(m.Code - 1);
+        choose_track(b.arg);
       } else {
-        switch_track(m.Code - 1);
+        switch_track(b.arg);
       }
       break;
-    case 0x17: clip_to(s); return run_menu_item(kSectionIntro);    // I
-    case 0x21: clip_to(s); return run_menu_item(kSectionScene);    // S
-    case 0x33: clip_to(s); return run_menu_item(kSectionCoding);   // C
-    case 0x18: clip_to(s); return run_menu_item(kSectionOptions);  // O
-    case 0x10: clip_to(s); return run_menu_item(kQuitItem);        // Q
-    case 0x45: clip_to(s); return escape();                        // Esc
-    case 0x4C:  // cursor up
+    case KeyAction::kMenu:
+      clip_to(s);
+      return run_menu_item(b.arg);
+    case KeyAction::kEscape:
+      clip_to(s);
+      return escape();
+    case KeyAction::kCursor:
       if (wheel) break;
-      if (shift)
-        page_move(pgup);
+      if (m.Qualifier & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT))
+        page(b.arg);
       else
-        step(-1);
+        step(b.arg);
       break;
-    case 0x4D:  // cursor down
-      if (wheel) break;
-      if (shift)
-        page_move(pgdown);
-      else
-        step(1);
+    case KeyAction::kStep:
+      step(b.arg);
       break;
-    case 0x3E: step(-1); break;  // keypad 8
-    case 0x1E: step(1); break;   // keypad 2
-    case 0x43: case 0x44: return open_entry_under_cursor();  // Enter, Return
-    case 0x48: case 0x4F: case 0x2D: case 0x3F: page_move(pgup); break;
-    case 0x49: case 0x4E: case 0x40: case 0x2F: case 0x1F: page_move(pgdown); break;
-    case 0x70: case 0x3D: page_move(go_to_begin); break;  // Home, keypad 7
-    case 0x71: case 0x1D: page_move(go_to_end); break;    // End, keypad 1
-    case 0x7A:  // wheel up
+    case KeyAction::kEnter:
+      return open_entry_under_cursor();
+    case KeyAction::kPage:
+      page(b.arg);
+      break;
+    case KeyAction::kEnd:
+      page_move(b.arg < 0 ? go_to_begin : go_to_end);
+      break;
+    case KeyAction::kWheel:
       if (flag_article_inside == 1) {
-        up_wheel();
+        b.arg < 0 ? up_wheel() : down_wheel();
         wheel = 1;
       }
       break;
-    case 0x7B:  // wheel down
-      if (flag_article_inside == 1) {
-        down_wheel();
-        wheel = 1;
-      }
+    case KeyAction::kStopScroll:
+      scroll = 0;
       break;
-    default: scroll = 0; break;  // every other code, releases of the scroll keys too
   }
   return 1;
 }
@@ -226,10 +282,15 @@ int16_t press(int32_t px, int32_t py) {
 
 int16_t button(const IntuiMessage& m) {
   switch (m.Code) {
-    case SELECTDOWN: return press(m.MouseX, m.MouseY);
-    case SELECTUP: release_left(m.MouseY); break;
-    case MENUDOWN: return right_button();
-    default: break;
+    case SELECTDOWN:
+      return press(m.MouseX, m.MouseY);
+    case SELECTUP:
+      release_left(m.MouseY);
+      break;
+    case MENUDOWN:
+      return right_button();
+    default:
+      break;
   }
   return 1;
 }
@@ -317,13 +378,20 @@ int16_t GetInput(Window* w) {
   while ((imsg = static_cast<IntuiMessage*>(GetMsg(w->UserPort)))) {
     int16_t ok = 1;
     switch (imsg->Class) {
-      case IDCMP_RAWKEY: ok = key(*imsg, wheel); break;
+      case IDCMP_RAWKEY:
+        ok = key(*imsg, wheel);
+        break;
       case IDCMP_MOUSEMOVE:
         if (scroll_by_mouse == 1) move_by_mouse();
         break;
-      case IDCMP_MOUSEBUTTONS: ok = button(*imsg); break;
-      case IDCMP_CLOSEWINDOW: close_request(); break;
-      default: break;  // ticks
+      case IDCMP_MOUSEBUTTONS:
+        ok = button(*imsg);
+        break;
+      case IDCMP_CLOSEWINDOW:
+        close_request();
+        break;
+      default:
+        break;  // ticks
     }
     ReplyMsg(imsg);
     imsg = nullptr;

@@ -24,10 +24,10 @@ struct PanelButton {
 };
 
 const PanelButton kPanel[] = {
-    {299, 343, 444, 454, 298, 444, 3, up_was_pressed, 1},      // scroll up while held
-    {299, 343, 457, 467, 298, 457, 4, down_was_pressed, -1},   // scroll down while held
-    {249, 295, 451, 461, 249, 449, 1, left_was_pressed, 0},    // a page up on release
-    {346, 391, 451, 461, 345, 449, 2, right_was_pressed, 0},   // a page down on release
+    {299, 343, 444, 454, 298, 444, 3, up_was_pressed, 1},     // scroll up while held
+    {299, 343, 457, 467, 298, 457, 4, down_was_pressed, -1},  // scroll down while held
+    {249, 295, 451, 461, 249, 449, 1, left_was_pressed, 0},   // a page up on release
+    {346, 391, 451, 461, 345, 449, 2, right_was_pressed, 0},  // a page down on release
 };
 
 // Draws the panel twice around a present, with the text redrawn before and

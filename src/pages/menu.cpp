@@ -40,10 +40,10 @@ struct Slide {
 
 constexpr int32_t kStep = 12;
 constexpr Slide kSlides[4] = {
-    {true, 17, {-250, kStep, 147}, {158, -kStep, 48}},  // from above: 34 + 10 frames
-    {true, 17, {306, -kStep, -48}, {-54, kStep, 47}},   // from below: 30 + 9
-    {false, 48, {-100, kStep, 147}, {152, -kStep, 48}}, // from the left: 21 + 9
-    {false, 48, {250, -kStep, -70}, {-74, kStep, 47}},  // from the right: 27 + 11
+    {true, 17, {-250, kStep, 147}, {158, -kStep, 48}},   // from above: 34 + 10 frames
+    {true, 17, {306, -kStep, -48}, {-54, kStep, 47}},    // from below: 30 + 9
+    {false, 48, {-100, kStep, 147}, {152, -kStep, 48}},  // from the left: 21 + 9
+    {false, 48, {250, -kStep, -70}, {-74, kStep, 47}},   // from the right: 27 + 11
 };
 
 constexpr int32_t kRestX = 17;
@@ -99,8 +99,8 @@ void draw_menu_item(RenderContext, int32_t x, int32_t y, float brightness, int32
   Quad quads[5];
   for (int32_t k = 0; k < 5; ++k) {
     const float row = static_cast<float>(12 * k);
-    quads[k] = {l, t + row, l + 144, t + row + 10, 0, row, 144, row + 10, brightness, 0.99f,
-                k == item ? menu2tex : menu1tex};
+    quads[k] = {
+        l, t + row, l + 144, t + row + 10, 0, row, 144, row + 10, brightness, 0.99f, k == item ? menu2tex : menu1tex};
   }
   draw_quads(quads, 5);
 }
