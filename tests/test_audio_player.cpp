@@ -39,13 +39,7 @@ TEST(ModulePlayer, StartsAndStopsFiveHundredTimes) {
   AudioSession session(kAudioFormats[0]);
   for (int k = 0; k < 500; ++k) {
     const AudioFormat& f = kAudioFormats[k % 3];
-    freq = f.freq;
-    size_of_block = f.size_of_block;
-    num_of_blocks = f.num_of_blocks;
-    offset_byte = f.offset_byte;
-    num_channels = f.num_channels;
-    bit_depth = f.bit_depth;
-    ahi_type = f.ahi_type;
+    set_audio_format(zorna::kAudioFormats[f.cycle_entry]);
     ASSERT_EQ(play_any_module(kTune.c_str()), 1) << k;
     ASSERT_TRUE(tune_playing());
     Delay(k % 5);  // 0: stopped before the first block has played

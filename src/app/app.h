@@ -22,6 +22,15 @@ extern int32_t num_channels;
 extern int32_t bit_depth;
 extern int32_t ahi_type;
 
+// The audio output formats of the options window's AHI setup cycle, in its
+// order, and the setting of the seven format globals from one of them.
+struct AudioFormat {
+  const char* label;
+  int32_t freq, size_of_block, num_of_blocks, offset_byte, num_channels, bit_depth, ahi_type;
+};
+extern const AudioFormat kAudioFormats[3];
+void set_audio_format(const AudioFormat& format);
+
 inline bool music_on() { return ahi == 1 || ahi_music_only == 1; }
 inline bool fx_on() { return ahi == 1 || ahi_fx_only == 1; }
 
@@ -55,6 +64,12 @@ extern int32_t esc;
 extern int32_t scroll;
 extern int32_t CError;
 extern Library* PtPlayBase;
+
+// The render states: before the first texture (scissor off, the draw area
+// cleared to black, automatic texture management) and for the rest of the
+// run (texture mapping, Gouraud, scissor on the whole area, blending).
+void initial_states();
+void drawing_states();
 
 // The intro, played once the first tune has started. The logo
 // fade-in returns false when a skip request ended it; the hold ends early on

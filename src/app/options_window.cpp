@@ -39,6 +39,22 @@ int32_t file_size = 0;
 int32_t sel = 0;
 int32_t esc_options = 0;
 
+const AudioFormat kAudioFormats[3] = {
+    {"48000/16/S", 48000, 2048, 4, 2, 2, 16, 3},
+    {"22050/16/M", 22050, 1024, 2, 1, 1, 16, 1},
+    {"11025/8/M", 11025, 512, 1, 0, 1, 8, 0},
+};
+
+void set_audio_format(const AudioFormat& f) {
+  freq = f.freq;
+  size_of_block = f.size_of_block;
+  num_of_blocks = f.num_of_blocks;
+  offset_byte = f.offset_byte;
+  num_channels = f.num_channels;
+  bit_depth = f.bit_depth;
+  ahi_type = f.ahi_type;
+}
+
 namespace {
 
 enum GadgetIds : uint16_t { kSystemId = 0, kSoundId = 1, kRunId = 2, kNoWayId = 3, kAhiSetupId = 4 };
@@ -64,17 +80,6 @@ const GadgetRow kGadgets[5] = {
     {CYCLE_KIND, 120, 70, 145, 22, "Ahi Setup:", PLACETEXT_LEFT, kAhiSetupId, kAhiEntries},
     {BUTTON_KIND, 120, 138, 62, 26, "RUN!", PLACETEXT_IN, kRunId, nullptr},
     {BUTTON_KIND, 200, 138, 62, 26, "NO WAY!", PLACETEXT_IN, kNoWayId, nullptr},
-};
-
-struct AudioFormat {
-  const char* label;
-  int32_t freq, size_of_block, num_of_blocks, offset_byte, num_channels, bit_depth, ahi_type;
-};
-
-const AudioFormat kFormats[] = {
-    {"48000/16/S", 48000, 2048, 4, 2, 2, 16, 3},
-    {"22050/16/M", 22050, 1024, 2, 1, 1, 16, 1},
-    {"11025/8/M", 11025, 512, 1, 0, 1, 8, 0},
 };
 
 // The bytes the background drawing reads: 214 rows of 877 bytes and the
@@ -147,16 +152,8 @@ void read_settings() {
   }
   sel = cycle_active(Project0Gadgets[2]);
   label = kAhiEntries[sel];
-  for (const AudioFormat& f : kFormats) {
-    if (std::strcmp(label, f.label) != 0) continue;
-    freq = f.freq;
-    size_of_block = f.size_of_block;
-    num_of_blocks = f.num_of_blocks;
-    offset_byte = f.offset_byte;
-    num_channels = f.num_channels;
-    bit_depth = f.bit_depth;
-    ahi_type = f.ahi_type;
-  }
+  for (const AudioFormat& f : kAudioFormats)
+    if (std::strcmp(label, f.label) == 0) set_audio_format(f);
 }
 
 }  // namespace

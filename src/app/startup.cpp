@@ -96,13 +96,6 @@ bool create_context() {
   return CError == W3D_SUCCESS && context != nullptr;
 }
 
-void initial_states() {
-  W3D_SetState(context, W3D_SCISSOR, W3D_DISABLE);
-  W3D_LockHardware(context);
-  W3D_ClearDrawRegion(context, 0);
-  W3D_UnLockHardware(context);
-  W3D_SetState(context, W3D_AUTOTEXMANAGEMENT, W3D_ENABLE);
-}
 
 bool upload_textures() {
   static const Upload uploads[] = {
@@ -129,14 +122,6 @@ bool upload_textures() {
   return true;
 }
 
-void drawing_states() {
-  W3D_SetState(context, W3D_TEXMAPPING, W3D_ENABLE);
-  W3D_SetState(context, W3D_GOURAUD, W3D_ENABLE);
-  W3D_SetState(context, W3D_SCISSOR, W3D_ENABLE);
-  W3D_SetScissor(context, &SwiDisp);
-  W3D_SetState(context, W3D_BLENDING, W3D_ENABLE);
-  W3D_SetBlendMode(context, W3D_SRC_ALPHA, W3D_ONE_MINUS_SRC_ALPHA);
-}
 
 bool intro_article() {
   W3D_SetState(context, W3D_SCISSOR, W3D_ENABLE);
@@ -190,6 +175,23 @@ void main_loop() {
 }
 
 }  // namespace
+
+void initial_states() {
+  W3D_SetState(context, W3D_SCISSOR, W3D_DISABLE);
+  W3D_LockHardware(context);
+  W3D_ClearDrawRegion(context, 0);
+  W3D_UnLockHardware(context);
+  W3D_SetState(context, W3D_AUTOTEXMANAGEMENT, W3D_ENABLE);
+}
+
+void drawing_states() {
+  W3D_SetState(context, W3D_TEXMAPPING, W3D_ENABLE);
+  W3D_SetState(context, W3D_GOURAUD, W3D_ENABLE);
+  W3D_SetState(context, W3D_SCISSOR, W3D_ENABLE);
+  W3D_SetScissor(context, &SwiDisp);
+  W3D_SetState(context, W3D_BLENDING, W3D_ENABLE);
+  W3D_SetBlendMode(context, W3D_SRC_ALPHA, W3D_ONE_MINUS_SRC_ALPHA);
+}
 
 void shutdown_sequence() {
   std::puts("Closing down...");

@@ -92,13 +92,7 @@ AudioSession::AudioSession(const AudioFormat& f, const std::string& faults) : wa
   if (!faults.empty()) platform::parse_faults(faults, nullptr);
   running_ = true;
   ahi = 1;
-  freq = f.freq;
-  size_of_block = f.size_of_block;
-  num_of_blocks = f.num_of_blocks;
-  offset_byte = f.offset_byte;
-  num_channels = f.num_channels;
-  bit_depth = f.bit_depth;
-  ahi_type = f.ahi_type;
+  set_audio_format(zorna::kAudioFormats[f.cycle_entry]);
 }
 
 std::vector<int16_t> AudioSession::finish() {

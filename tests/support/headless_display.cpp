@@ -20,15 +20,8 @@ HeadlessDisplay::HeadlessDisplay(const std::string& progdir, const std::string& 
   if (!open_display()) throw std::runtime_error("display did not open");
   context = W3D_CreateContext(&CError, bm, 0, 2, true);
   if (!context) throw std::runtime_error("no render context");
-  W3D_SetState(context, W3D_SCISSOR, W3D_DISABLE);
-  W3D_ClearDrawRegion(context, 0);
-  W3D_SetState(context, W3D_AUTOTEXMANAGEMENT, W3D_ENABLE);
-  W3D_SetState(context, W3D_TEXMAPPING, W3D_ENABLE);
-  W3D_SetState(context, W3D_GOURAUD, W3D_ENABLE);
-  W3D_SetState(context, W3D_SCISSOR, W3D_ENABLE);
-  W3D_SetScissor(context, &SwiDisp);
-  W3D_SetState(context, W3D_BLENDING, W3D_ENABLE);
-  W3D_SetBlendMode(context, W3D_SRC_ALPHA, W3D_ONE_MINUS_SRC_ALPHA);
+  initial_states();
+  drawing_states();
 }
 
 HeadlessDisplay::~HeadlessDisplay() {
