@@ -138,7 +138,7 @@ class NavTest : public ::testing::Test {
     load_pictures();
     reset_navigation();
     W3D_SetScissor(context, &s);
-    if (!open_article("PROGDIR:data/articles/intro.txt", 0.61f, 56.0f, 6.5f))
+    if (!open_article(kIntroArticle))
       throw std::runtime_error("intro did not open");
     flag_article_inside = 1;
   }

@@ -128,15 +128,15 @@ bool intro_article() {
   W3D_SetScissor(context, &s);
   W3D_SetState(context, W3D_BLENDING, W3D_ENABLE);
   W3D_SetBlendMode(context, W3D_SRC_ALPHA, W3D_ONE_MINUS_SRC_ALPHA);
-  if (!render_text("PROGDIR:data/articles/intro.txt")) {
+  if (!render_text(kIntroArticle.file)) {
     std::puts("can't render text");
     return false;
   }
   y = 50;
   y_of_bar = 0.0f;
-  arrow_keys_y = 0.61f;
-  page_keys_y = 56.0f;
-  scroll_value = 6.5f;
+  arrow_keys_y = kIntroArticle.arrow_keys_y;
+  page_keys_y = kIntroArticle.page_keys_y;
+  scroll_value = kIntroArticle.scroll_value;
   fadeup();
   flag_article_inside = 1;
   disable_idcmp_cashing();

@@ -47,7 +47,18 @@ constexpr bool within(int32_t x, int32_t first, int32_t last) { return first <= 
 // article failed.
 // The click, when sound effects are on.
 void click_sound();
-int16_t open_article(const char* path, float arrow_keys, float page_keys, float scroll);
+
+// An article file and the scroll constants the view takes when it is
+// opened: the intro, and the entries of the scene and coding lists in list
+// order.
+struct ArticleFile {
+  const char* file;
+  float arrow_keys_y, page_keys_y, scroll_value;
+};
+extern const ArticleFile kIntroArticle;
+extern const ArticleFile kSceneArticles[7];
+extern const ArticleFile kCodingArticles[8];
+int16_t open_article(const ArticleFile& article);
 // Fades the article out and frees its strips; a drag of the bar ends with it.
 void leave_article();
 int16_t section_switch(Section section);

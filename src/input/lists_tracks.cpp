@@ -16,34 +16,54 @@ int32_t articles_count_scene = 0;
 int32_t articles_count_coding = 0;
 int32_t current_opt_pict = 0;
 
+const ArticleFile kIntroArticle = {"PROGDIR:data/articles/intro.txt", 0.61f, 56.0f, 6.5f};
+const ArticleFile kSceneArticles[7] = {
+    {"PROGDIR:data/articles/scene1.txt", 0.7f, 64.8f, 5.95f},
+    {"PROGDIR:data/articles/scene2.txt", 1.2f, 110.0f, 3.5f},
+    {"PROGDIR:data/articles/scene3.txt", 0.95f, 87.0f, 4.3f},
+    {"PROGDIR:data/articles/scene4.txt", 1.355f, 124.0f, 3.0f},
+    {"PROGDIR:data/articles/scene5.txt", 0.86f, 80.0f, 4.6f},
+    {"PROGDIR:data/articles/scene6.txt", 0.87f, 80.2f, 4.7f},
+    {"PROGDIR:data/articles/scene7.txt", 0.86f, 79.4f, 4.8f},
+};
+const ArticleFile kCodingArticles[8] = {
+    {"PROGDIR:data/articles/coding1.txt", 0.51f, 47.0f, 8.0f},
+    {"PROGDIR:data/articles/coding2.txt", 0.55f, 50.5f, 7.6f},
+    {"PROGDIR:data/articles/coding3.txt", 0.595f, 55.0f, 6.8f},
+    {"PROGDIR:data/articles/coding4.txt", 0.2f, 18.4f, 20.6f},
+    {"PROGDIR:data/articles/coding5.txt", 0.53f, 49.0f, 7.9f},
+    {"PROGDIR:data/articles/coding6.txt", 0.428f, 40.0f, 9.7f},
+    {"PROGDIR:data/articles/coding7.txt", 0.395f, 36.6f, 10.5f},
+    {"PROGDIR:data/articles/coding8.txt", 0.525f, 48.2f, 7.8f},
+};
+
 namespace {
 
 // An entry: its click rows and right edge, its file and scroll constants.
 struct Entry {
   int32_t top, bottom, right;
-  const char* file;
-  float arrow_keys_y, page_keys_y, scroll_value;
+  const ArticleFile& article;
 };
 
 constexpr Entry kSceneEntries[] = {
-    {167, 176, 454, "PROGDIR:data/articles/scene1.txt", 0.7f, 64.8f, 5.95f},
-    {191, 199, 404, "PROGDIR:data/articles/scene2.txt", 1.2f, 110.0f, 3.5f},
-    {213, 222, 417, "PROGDIR:data/articles/scene3.txt", 0.95f, 87.0f, 4.3f},
-    {236, 243, 396, "PROGDIR:data/articles/scene4.txt", 1.355f, 124.0f, 3.0f},
-    {258, 266, 429, "PROGDIR:data/articles/scene5.txt", 0.86f, 80.0f, 4.6f},
-    {281, 289, 434, "PROGDIR:data/articles/scene6.txt", 0.87f, 80.2f, 4.7f},
-    {304, 311, 381, "PROGDIR:data/articles/scene7.txt", 0.86f, 79.4f, 4.8f},
+    {167, 176, 454, kSceneArticles[0]},
+    {191, 199, 404, kSceneArticles[1]},
+    {213, 222, 417, kSceneArticles[2]},
+    {236, 243, 396, kSceneArticles[3]},
+    {258, 266, 429, kSceneArticles[4]},
+    {281, 289, 434, kSceneArticles[5]},
+    {304, 311, 381, kSceneArticles[6]},
 };
 
 constexpr Entry kCodingEntries[] = {
-    {167, 176, 405, "PROGDIR:data/articles/coding1.txt", 0.51f, 47.0f, 8.0f},
-    {191, 199, 520, "PROGDIR:data/articles/coding2.txt", 0.55f, 50.5f, 7.6f},
-    {213, 222, 492, "PROGDIR:data/articles/coding3.txt", 0.595f, 55.0f, 6.8f},
-    {236, 243, 605, "PROGDIR:data/articles/coding4.txt", 0.2f, 18.4f, 20.6f},
-    {258, 266, 452, "PROGDIR:data/articles/coding5.txt", 0.53f, 49.0f, 7.9f},
-    {281, 289, 417, "PROGDIR:data/articles/coding6.txt", 0.428f, 40.0f, 9.7f},
-    {304, 311, 406, "PROGDIR:data/articles/coding7.txt", 0.395f, 36.6f, 10.5f},
-    {327, 337, 367, "PROGDIR:data/articles/coding8.txt", 0.525f, 48.2f, 7.8f},
+    {167, 176, 405, kCodingArticles[0]},
+    {191, 199, 520, kCodingArticles[1]},
+    {213, 222, 492, kCodingArticles[2]},
+    {236, 243, 605, kCodingArticles[3]},
+    {258, 266, 452, kCodingArticles[4]},
+    {281, 289, 417, kCodingArticles[5]},
+    {304, 311, 406, kCodingArticles[6]},
+    {327, 337, 367, kCodingArticles[7]},
 };
 
 // What the input of one list knows beyond its page.
@@ -151,7 +171,7 @@ int16_t open_list_entry(int32_t entry) {
   Delay(3);
   fade_out_list(l->page);
   const Entry& e = l->entries[entry];
-  if (!open_article(e.file, e.arrow_keys_y, e.page_keys_y, e.scroll_value)) return 0;
+  if (!open_article(e.article)) return 0;
   l->inside = 0;
   flag_article_inside = 1;
   l->back = 1;

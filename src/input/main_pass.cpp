@@ -58,7 +58,7 @@ int16_t enter_section(Section section) {
   current_clip = clip;
   switch (section) {
     case kSectionIntro:
-      if (!open_article("PROGDIR:data/articles/intro.txt", 0.61f, 56.0f, 6.5f)) return 0;
+      if (!open_article(kIntroArticle)) return 0;
       flag_article_inside = 1;
       break;
     case kSectionScene:
@@ -315,16 +315,16 @@ void click_sound() {
   if (fx_on()) play_sound(0);
 }
 
-int16_t open_article(const char* path, float arrow_keys, float page_keys, float scroll_pixels) {
-  if (!render_text(path)) {
+int16_t open_article(const ArticleFile& article) {
+  if (!render_text(article.file)) {
     std::puts("can't render text");
     return 0;
   }
   y = 50;
   y_of_bar = 0.0f;
-  arrow_keys_y = arrow_keys;
-  page_keys_y = page_keys;
-  scroll_value = scroll_pixels;
+  arrow_keys_y = article.arrow_keys_y;
+  page_keys_y = article.page_keys_y;
+  scroll_value = article.scroll_value;
   fadeup();
   return 1;
 }

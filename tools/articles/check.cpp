@@ -120,7 +120,6 @@ Report check_article(const std::string& progdir, const std::string& file, std::o
 
 void print_report(std::ostream& out, const Report& r, bool layout) {
   const std::string& f = r.file;
-  if (const MagazineArticle* m = magazine_article(f)) out << f << ": \"" << m->title << "\"\n";
   for (const Finding& x : r.scan.findings) {
     out << f;
     if (x.line > 0) out << ":" << x.line;

@@ -1,16 +1,13 @@
 #include "fit.h"
 
 #include <algorithm>
+
+#include "text/text.h"
 #include <cmath>
 
 namespace zorna::articles {
 
-int bar_height(int strips) {
-  int n = (256 * strips + 64) / 370;
-  if (n <= 0) return 368;
-  int height = 370 / n / 16 * 16;
-  return std::max(height, 16);
-}
+int bar_height(int strips) { return zorna::bar_height(strips); }
 
 Fit fit_of(int strips, int end_line, const ScrollConstants& c) {
   Fit f;

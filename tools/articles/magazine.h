@@ -1,5 +1,5 @@
-// The magazine's own articles: file names, list titles and the scroll
-// constants the reader sets when it opens each of them.
+// The magazine's own articles: file names and the scroll constants the
+// reader sets when it opens each of them (the reader's own table).
 #pragma once
 
 #include <span>
@@ -10,8 +10,7 @@
 namespace zorna::articles {
 
 struct MagazineArticle {
-  std::string_view file;   // name under data/articles/
-  std::string_view title;  // as the lists show it
+  std::string_view file;  // name under data/articles/
   ScrollConstants constants;
 };
 
