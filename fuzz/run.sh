@@ -18,11 +18,15 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   seeds=("$here/corpus/$t")
   if [ "$t" = module ] && [ -d "$build/data/music" ]; then seeds+=("$build/data/music"); fi
+  options=()
+  [ -f "$here/$t.dict" ] && options+=("-dict=$here/$t.dict")
+  # Articles run to many strips only when inputs may grow long.
+  [ "$t" = typeset ] && options+=(-max_len=16384)
   echo "== fuzz_$t: ${seconds}s"
   # Leaks fail a run as well; the typesetter makes a few hundred textures
   # for a long input, hence the generous time per input.
   if ! (cd "$build/fuzz" && ASAN_OPTIONS=detect_leaks=1 ./fuzz_"$t" -max_total_time="$seconds" -timeout=30 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz/$t-" "$work" "${seeds[@]}" \
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz/$t-" "${options[@]}" "$work" "${seeds[@]}" \
         2>"$build/fuzz/$t.log"); then
     status=1
     tail -40 "$build/fuzz/$t.log"
