@@ -32,7 +32,7 @@ bench: build
 fuzz:
 	@ZORNA_DEPS=clang bash scripts/deps.sh
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DZORNA_FUZZ=ON -DZORNA_SANITIZE=address,undefined -DZORNA_TESTS=OFF -DZORNA_BENCH=OFF >/dev/null
+	  -DZORNA_FUZZ=ON -DZORNA_SANITIZE=address,undefined -DZORNA_TESTS=OFF -DZORNA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets zorna_data
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
