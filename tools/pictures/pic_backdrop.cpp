@@ -124,6 +124,25 @@ void bottom_panel(Canvas& cv, const Assets& as) {
   }
 }
 
+// Copies the w x h block of src at (sx, sy) to (dx, dy).
+void copy_block(Canvas& cv, const Canvas& src, int sx, int sy, int w, int h, int dx, int dy) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (src.alpha(sx + x, sy + y) >= 0.5f) cv.set(dx + x, dy + y, src.get(sx + x, sy + y));
+}
+
+// The program shows the backdrop as it is until the first section change:
+// so it carries the intro's clip at rest in the clip window and the menu
+// with the intro item lit, as the menu draws them.
+void intro_state(Canvas& cv, const Assets& as) {
+  Canvas clip = make_clip(as, 0);
+  copy_block(cv, clip, kClipWinX0 - kClipX, kClipWinY0 - kClipY, kClipWinX1 - kClipWinX0 + 1,
+             kClipWinY1 - kClipWinY0 + 1, kClipWinX0, kClipWinY0);
+  Canvas normal = make_menu_panel(as, false), lit = make_menu_panel(as, true);
+  for (int k = 0; k < kMenuItems; ++k)
+    copy_block(cv, k == 0 ? lit : normal, 0, kMenuPitch * k, kMenuItemW, kMenuItemH, kMenuX, kMenuY + kMenuPitch * k);
+}
+
 }  // namespace
 
 Canvas make_backdrop(const Assets& as) {
@@ -132,6 +151,7 @@ Canvas make_backdrop(const Assets& as) {
   article_band(cv);
   menu_column(cv);
   bottom_panel(cv, as);
+  intro_state(cv, as);
   return cv;
 }
 

@@ -1,0 +1,56 @@
+// The renderer's context and texture objects, shared by its source files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/w3d.h"
+#include "platform/w3d_texels.h"
+
+namespace zorna {
+
+struct W3D_Texture {
+  W3D_Context* owner = nullptr;
+  W3D_Texture* prev = nullptr;  // the owner's list of live textures
+  W3D_Texture* next = nullptr;
+  uint32_t width = 0, height = 0, format = 0;
+  const uint8_t* image = nullptr;  // width x height big-endian words
+  const w3d::TexelTables* tables = nullptr;
+  // Format 3 (opaque pictures, drawn whole and blended in fades) keeps a
+  // converted copy, rows top to bottom, that the kernels read in place.
+  // Format 2 (among them the article strips, made by the hundred) is read
+  // from the image, each row's span converted as it is drawn.
+  std::unique_ptr<uint32_t[]> texels;
+  bool has_transparent = false;  // format 2: texels may be transparent
+  // Per texel row, the columns [first, end) holding its opaque texels
+  // (first = end for a row without any).
+  struct Extent {
+    uint16_t first, end;
+  };
+  std::unique_ptr<Extent[]> extents;
+};
+
+struct W3D_Context {
+  BitMap* target = nullptr;
+  int32_t yoffset = 0;
+  uint32_t states = 0;
+  W3D_Scissor scissor{0, 0, 640, 480};
+  W3D_Scissor region{0, 0, 640, 480};
+  W3D_Texture* textures = nullptr;  // head of the live textures
+  // Per-draw scratch, sized to the target's width: texel column of each
+  // pixel and a gathered texel row.
+  std::vector<uint32_t> columns;
+  std::vector<uint32_t> gathered;
+};
+
+namespace w3d {
+
+// Whether a bitmap's pixel store matches its size and yoffset leaves it
+// rows to draw into.
+bool valid_target(const BitMap* bm, int32_t yoffset);
+// Makes the per-draw scratch hold at least n pixels; false when out of memory.
+bool fit_scratch(W3D_Context* c, int n);
+
+}  // namespace w3d
+}  // namespace zorna

@@ -1,0 +1,25 @@
+// Texel words to converted texels: 0xAARRGGBB with the channels widened to
+// 8 bits by bit replication and alpha 0xFF (opaque) or 0 (transparent).
+#pragma once
+
+#include <cstdint>
+
+namespace zorna::w3d {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// One table per byte of a big-endian word: the word's texel is
+// hi[first byte] | lo[second byte], as the widened channels' bits taken
+// from either byte never overlap.
+struct TexelTables {
+  uint32_t hi[256], lo[256];
+};
+// The tables of format 2 (A1R5G5B5) or 3 (R5G6B5).
+const TexelTables& texel_tables(uint32_t format);
+
+inline uint32_t texel_of(const TexelTables& t, const uint8_t* word) { return t.hi[word[0]] | t.lo[word[1]]; }
+
+// Converts n consecutive A1R5G5B5 words.
+void expand_a1r5g5b5(const uint8_t* words, int n, uint32_t* out);
+
+}  // namespace zorna::w3d
