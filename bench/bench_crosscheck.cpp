@@ -16,6 +16,7 @@
 // llvmpipe runs on one thread unless LP_NUM_THREADS says otherwise, to
 // compare with our single-threaded renderer. Exit status 1 when a frame
 // differs by more than 1.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
