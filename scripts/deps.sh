@@ -20,7 +20,7 @@ packages=(
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
-    xvfb)  packages+=(xvfb xdotool xauth) ;;
+    xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
     osmesa) packages+=(libosmesa6-dev) ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac

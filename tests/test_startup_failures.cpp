@@ -172,12 +172,26 @@ std::vector<FailureCase> failure_cases() {
                "",
                {kW3d, kQuarkTex, "Get the latest version from the QuarkTex web site."},
                ""});
+  c.push_back({"OpenGlWrapper",
+               "w3d-drivers:OpenGL Wrapper",
+               "",
+               "",
+               {kW3d, kQuarkTex, "Get the latest version from the QuarkTex web site."},
+               ""});
+  // Only the first driver is looked at.
+  c.push_back({"OldDriverBeforeAGoodOne",
+               "w3d-drivers:QuarkTex;Zorna software renderer",
+               "",
+               "",
+               {kW3d, kQuarkTex, "Get the latest version from the QuarkTex web site."},
+               ""});
   c.push_back({"PubScreen", "pubscreen", "", "", {kW3d, "can't do LockPubScreen", kClosing}, ""});
   c.push_back({"VisualInfo", "visualinfo", "", "", {kW3d, "can't do GetVisualInfo", kClosing}, ""});
   c.push_back({"GadgetContext", "gadget-context", "", "", {kW3d, "can't create Gadget Context", kClosing}, ""});
   c.push_back({"Gadget", "gadget", "", "", {kW3d, "can't construct Gadgets ", kClosing}, ""});
   c.push_back({"OptionsWindow", "options-window", "", "", {kW3d, "can't open Options window", kClosing}, ""});
   c.push_back({"AllocBackground", "alloc:1", "", "", {kW3d, "can't open file"}, ""});
+  c.push_back({"NoBackground", "", "background.rgb", "", {kW3d, "can't open file"}, ""});
   c.push_back({"BitmapInWindowMode", "bitmap", "", kWindowMode, {kLoaded, kSounds, "No Bitmap", kClosing}, ""});
   return c;
 }

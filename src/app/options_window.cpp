@@ -2,6 +2,7 @@
 // desktop where the user picks display, sound and audio format.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "app/app.h"
@@ -48,7 +49,7 @@ const char* const kAhiEntries[] = {"48000/16/S", "22050/16/M", "11025/8/M", null
 
 const TextAttr kTopaz8 = {"topaz.font", 8, 0, 0};
 
-struct GadgetSpec {
+struct GadgetRow {
   uint32_t kind;
   int16_t left, top, width, height;
   const char* label;
@@ -57,7 +58,7 @@ struct GadgetSpec {
   const char* const* entries;
 };
 
-const GadgetSpec kGadgets[5] = {
+const GadgetRow kGadgets[5] = {
     {CYCLE_KIND, 120, 10, 145, 22, "System:", PLACETEXT_LEFT, kSystemId, kSystemEntries},
     {CYCLE_KIND, 120, 40, 145, 22, "Sound:", PLACETEXT_LEFT, kSoundId, kSoundEntries},
     {CYCLE_KIND, 120, 70, 145, 22, "Ahi Setup:", PLACETEXT_LEFT, kAhiSetupId, kAhiEntries},
@@ -188,18 +189,18 @@ int16_t OpenProject0Window() {
   Gadget* g = CreateContext(&Project0GList);
   if (!g) return 1;
   for (int n = 0; n < 5; ++n) {
-    const GadgetSpec& spec = kGadgets[n];
+    const GadgetRow& row = kGadgets[n];
     NewGadget ng;
-    ng.ng_LeftEdge = static_cast<int16_t>(spec.left + offx);
-    ng.ng_TopEdge = static_cast<int16_t>(spec.top + offy);
-    ng.ng_Width = spec.width;
-    ng.ng_Height = spec.height;
-    ng.ng_GadgetText = spec.label;
+    ng.ng_LeftEdge = static_cast<int16_t>(row.left + offx);
+    ng.ng_TopEdge = static_cast<int16_t>(row.top + offy);
+    ng.ng_Width = row.width;
+    ng.ng_Height = row.height;
+    ng.ng_GadgetText = row.label;
     ng.ng_TextAttr = &kTopaz8;
-    ng.ng_GadgetID = spec.id;
-    ng.ng_Flags = spec.place;
+    ng.ng_GadgetID = row.id;
+    ng.ng_Flags = row.place;
     ng.ng_VisualInfo = VisualInfo;
-    g = CreateGadgetA(spec.kind, g, &ng, spec.entries);
+    g = CreateGadgetA(row.kind, g, &ng, row.entries);
     if (!g) return 2;
     Project0Gadgets[n] = g;
   }
@@ -238,14 +239,17 @@ int16_t OpenProject0Window() {
     return 3;
   }
 
-  // The whole window is a drag area behind the five gadgets.
-  dragbar = new Gadget();
-  dragbar->Width = static_cast<int16_t>(Project0Wnd->Width);
-  dragbar->Height = static_cast<int16_t>(Project0Wnd->Height);
-  dragbar->Flags = GADGHNONE;
-  dragbar->Activation = GADGIMMEDIATE;
-  dragbar->GadgetType = GTYP_WDRAGGING;
-  AddGadget(Project0Wnd, dragbar, -1);
+  // The whole window is a drag area behind the five gadgets; without it
+  // the window just cannot be dragged.
+  dragbar = new (std::nothrow) Gadget();
+  if (dragbar) {
+    dragbar->Width = static_cast<int16_t>(Project0Wnd->Width);
+    dragbar->Height = static_cast<int16_t>(Project0Wnd->Height);
+    dragbar->Flags = GADGHNONE;
+    dragbar->Activation = GADGIMMEDIATE;
+    dragbar->GadgetType = GTYP_WDRAGGING;
+    AddGadget(Project0Wnd, dragbar, -1);
+  }
 
   SetAPen(Project0Wnd->RPort, 2);
   SetDrMd(Project0Wnd->RPort, JAM1);
@@ -273,7 +277,8 @@ void GetInputOptions(Window* w) {
     uint16_t code = m->Code;
     Gadget* gadget = m->IAddress;
     GT_ReplyIMsg(m);
-    if (cls == IDCMP_GADGETUP && gadget) {
+    // The drag area's id is 0 like the System cycle's; it does nothing.
+    if (cls == IDCMP_GADGETUP && gadget && gadget != dragbar) {
       switch (gadget->GadgetID) {
         case kSystemId: sel = cycle_active(gadget); break;
         case kSoundId:

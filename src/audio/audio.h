@@ -10,7 +10,14 @@
 
 namespace zorna {
 
+// What the file system tells of an open file.
+struct FileInfoBlock {
+  int32_t fib_Size = 0;  // length in bytes
+};
+
 // Module player.
+extern std::FILE* fp_mod_filename;
+extern FileInfoBlock fib;
 extern uint8_t* modbuf;
 extern uint32_t type;
 extern PtModule* modptr;

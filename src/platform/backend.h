@@ -51,6 +51,10 @@ void post_input(Window* window, uint32_t cls, uint16_t code, uint16_t qualifier,
 bool port_holds(Window* window, uint32_t cls);
 bool port_empty(Window* window);
 
+// How many messages the program has taken from windows' ports.
+long messages_taken();
+void count_message_taken();
+
 // Writes the trace's line for a message taken from a window's port.
 void trace_message(const IntuiMessage* message);
 // One trace line, as formatted.

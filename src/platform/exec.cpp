@@ -2,7 +2,11 @@
 // device I/O.
 #include "platform/exec.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -47,6 +51,16 @@ std::map<std::string, Device*>& devices() {
 
 Task* current() { return t_current ? t_current : &g_main_task; }
 
+// A priority above the main process's 0 lowers the thread's nice value by
+// as much, where the system permits it; elsewhere it stays as it is.
+void raise_thread_priority(int32_t priority) {
+  if (priority <= 0) return;
+  const id_t self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) (void)setpriority(PRIO_PROCESS, self, nice - priority);
+}
+
 void notify_port(MsgPort* port) {
   if (port->mp_SigTask && port->mp_SigBit >= 0) Signal(port->mp_SigTask, 1u << port->mp_SigBit);
 }
@@ -89,6 +103,7 @@ Process* CreateNewProc(const char* name, int32_t priority, void (*entry)()) {
   ++g_running;
   task->thread = std::thread([task, entry] {
     t_current = task;
+    raise_thread_priority(task->priority);
     entry();
     std::lock_guard<std::mutex> end(g_lock);
     task->ended = true;
@@ -191,7 +206,10 @@ Message* GetMsg(MsgPort* port) {
     m = port->queue.front();
     port->queue.pop_front();
   }
-  if (port->window) platform::trace_message(static_cast<const IntuiMessage*>(m));
+  if (port->window) {
+    platform::count_message_taken();
+    platform::trace_message(static_cast<const IntuiMessage*>(m));
+  }
   return m;
 }
 

@@ -74,12 +74,18 @@ class Headless final : public Backend {
   }
 
   // The options window is polled with delays; when nothing more will
-  // arrive, the run has ended waiting for input.
+  // arrive and the last poll took nothing (so the program is not still
+  // acting on input), the run has ended waiting for input.
   void end_if_polling_forever() {
     Window* w = input_window();
-    if (w && (w->IDCMPFlags & IDCMP_VANILLAKEY) && port_empty(w) && script_player().finished(tick_))
+    long taken = messages_taken();
+    bool idle = taken == taken_at_last_delay_;
+    taken_at_last_delay_ = taken;
+    if (w && (w->IDCMPFlags & IDCMP_VANILLAKEY) && idle && port_empty(w) && script_player().finished(tick_))
       end_program(3);
   }
+
+  long taken_at_last_delay_ = -1;
 
   int64_t tick_ = 0;
   int64_t last_tick_message_ = -1;

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -218,6 +219,13 @@ void SetDrMd(RastPort*, uint32_t) {}
 }  // namespace zorna
 
 namespace zorna::platform {
+
+namespace {
+std::atomic<long> g_messages_taken{0};
+}
+
+long messages_taken() { return g_messages_taken.load(); }
+void count_message_taken() { ++g_messages_taken; }
 
 Window* input_window() { return g_windows.empty() ? nullptr : g_windows.back(); }
 

@@ -146,6 +146,7 @@ struct Gadget {
 
 // Gadget types and flags for a hand-made gadget.
 constexpr uint16_t GADGHNONE = 0x3;
+constexpr uint16_t GFLG_SELECTED = 0x80;  // held down by the pointer
 constexpr uint16_t GADGIMMEDIATE = 0x2;
 constexpr uint16_t GTYP_WDRAGGING = 0x20;
 

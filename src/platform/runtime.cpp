@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/ahi_device.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/exec.h"
@@ -200,6 +201,7 @@ int start(int argc, char** argv) {
     }
   }
   open_trace(g_options.trace);
+  start_audio();
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
   return -1;
@@ -218,6 +220,7 @@ void start_headless_for_tests(const RunOptions& opts, const std::string& script_
   g_close_posted = false;
   reset_trace_counts();
   g_backend = make_headless_backend();
+  start_audio();
 }
 
 void stop_headless_for_tests() {

@@ -157,6 +157,24 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
   Window* w = input_window();
   auto key = [&](uint16_t code) { post_input(w, IDCMP_RAWKEY, code, qualifier_, mouse_x_, mouse_y_); };
   auto button = [&](uint16_t code) { post_input(w, IDCMP_MOUSEBUTTONS, code, qualifier_, mouse_x_, mouse_y_); };
+  // In a window with gadgets the left button goes to the toolkit first, as
+  // on the desktop; a press that would drag the window does nothing here.
+  auto left = [&](bool down) {
+    if (down) {
+      left_to_toolkit_ = false;
+      if (w->FirstGadget) {
+        Press p = gadget_press(w, mouse_x_, mouse_y_, qualifier_);
+        left_to_toolkit_ = p != Press::kNone;
+        if (p == Press::kGadget) backend().show(w);
+      }
+      if (!left_to_toolkit_) button(SELECTDOWN);
+      return;
+    }
+    if (!left_to_toolkit_ || !w->FirstGadget) return button(SELECTUP);
+    left_to_toolkit_ = false;
+    gadget_release(w, mouse_x_, mouse_y_, qualifier_);
+    backend().show(w);
+  };
   auto move = [&](int mx, int my) {
     mouse_x_ = static_cast<int16_t>(mx);
     mouse_y_ = static_cast<int16_t>(my);
@@ -164,7 +182,11 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
   };
   auto gadget = [&](int id) -> Gadget* {
     for (Gadget* g = w->FirstGadget; g; g = g->NextGadget)
-      if (!g->context && g->kind != 0 && g->GadgetID == id) return g;
+      if (!g->context && g->kind != 0 && g->GadgetID == id) {
+        if (g->disabled)
+          fail_usage(script_.file + ":" + std::to_string(c.line) + ": gadget " + std::to_string(id) + " is disabled");
+        return g;
+      }
     fail_usage(script_.file + ":" + std::to_string(c.line) + ": the open window has no gadget " +
                std::to_string(id));
   };
@@ -177,14 +199,14 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
       break;
     case ScriptCommand::kQualifier: qualifier_ = static_cast<uint16_t>(c.a); break;
     case ScriptCommand::kMove: move(c.a, c.b); break;
-    case ScriptCommand::kLmbDown: button(SELECTDOWN); break;
-    case ScriptCommand::kLmbUp: button(SELECTUP); break;
+    case ScriptCommand::kLmbDown: left(true); break;
+    case ScriptCommand::kLmbUp: left(false); break;
     case ScriptCommand::kRmbDown: button(MENUDOWN); break;
     case ScriptCommand::kRmbUp: button(MENUUP); break;
     case ScriptCommand::kClick:
       move(c.a, c.b);
-      button(SELECTDOWN);
-      button(SELECTUP);
+      left(true);
+      left(false);
       break;
     case ScriptCommand::kWheelUp: key(0x7A); break;
     case ScriptCommand::kWheelDown: key(0x7B); break;

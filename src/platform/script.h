@@ -54,6 +54,7 @@ class ScriptPlayer {
   uint16_t qualifier_ = 0;
   int16_t mouse_x_ = 0;
   int16_t mouse_y_ = 0;
+  bool left_to_toolkit_ = false;  // the left button's press went to the gadgets
 };
 
 }  // namespace zorna::platform

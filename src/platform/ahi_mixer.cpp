@@ -1,0 +1,47 @@
+#include "platform/ahi_mixer.h"
+
+#include <algorithm>
+
+#include "platform/ahi_samples.h"
+
+namespace zorna::platform {
+
+void AudioMixer::play(AHIRequest* request) {
+  if (request->ahir_Link) {
+    for (auto& v : voices_) {
+      if (v->holds(request->ahir_Link)) {
+        v->queue(request);
+        return;
+      }
+    }
+  }
+  voices_.push_back(std::make_unique<Voice>(request));
+}
+
+bool AudioMixer::remove(AHIRequest* request) {
+  for (auto& v : voices_)
+    if (v->remove(request)) return true;
+  return false;
+}
+
+void AudioMixer::mix(int16_t* out, int frames, std::vector<AHIRequest*>* finished) {
+  sum_.assign(2 * static_cast<size_t>(frames), 0.0f);
+  for (auto& v : voices_) v->mix(sum_.data(), frames, finished);
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->done(); }),
+                voices_.end());
+  const float* sum = sum_.data();
+  const size_t samples = sum_.size();
+  for (size_t k = 0; k < samples; ++k) out[k] = to_s16(sum[k]);
+}
+
+std::vector<AHIRequest*> AudioMixer::clear() {
+  std::vector<AHIRequest*> held;
+  for (auto& v : voices_) {
+    auto r = v->requests();
+    held.insert(held.end(), r.begin(), r.end());
+  }
+  voices_.clear();
+  return held;
+}
+
+}  // namespace zorna::platform

@@ -1,0 +1,20 @@
+// Where the audio device's mix goes on the desktop: the SDL audio output,
+// or, on a machine without one, a thread of its own that keeps real time
+// for the --audio-out file. Each pulls frames from render. Internal to the
+// platform layer.
+#pragma once
+
+#include <cstdint>
+
+namespace zorna::platform {
+
+using RenderFrames = void (*)(int16_t* out, int frames);
+
+// False when no audio output can be opened.
+bool start_sdl_output(RenderFrames render);
+void stop_sdl_output();
+
+void start_timer_output(RenderFrames render);
+void stop_timer_output();
+
+}  // namespace zorna::platform

@@ -1,0 +1,28 @@
+// The --audio-out file: a WAV file of 48000 Hz 16-bit stereo frames, its
+// header completed when it is finished. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace zorna::platform {
+
+class WavWriter {
+ public:
+  ~WavWriter() { finish(); }
+  // Creates the file with a header for no frames yet; false when it
+  // cannot be written.
+  bool open(const std::string& path);
+  bool is_open() const { return file_ != nullptr; }
+  void write(const int16_t* frames, int count);
+  // Puts the sizes into the header and closes the file.
+  void finish();
+
+ private:
+  void header();
+  std::FILE* file_ = nullptr;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace zorna::platform
