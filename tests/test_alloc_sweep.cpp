@@ -1,8 +1,9 @@
 // Allocation-failure sweep: a start that quits at once is run again and
 // again, with its first, second, third ... allocation failing, until a run
-// no longer fails. Every run must report its failure, join the shutdown and
-// end with status 0; under the sanitizers a leak or a bad access changes
-// the status and writes to standard error.
+// no longer fails. Every run must report its failure (or, where the program
+// goes on without the buffer, run as normal), join the shutdown and end
+// with status 0; under the sanitizers a leak or a bad access changes the
+// status and writes to standard error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,21 +84,26 @@ TEST(AllocSweep, EveryAllocationOfTheStartFailsCleanly) {
     runs[static_cast<size_t>(n)] = run_zorna(dir, quick_quit_script(), o);
   });
 
+  long tolerated = 0;
   for (long n = 1; n <= count; ++n) {
     const RunResult& r = runs[static_cast<size_t>(n - 1)];
     SCOPED_TRACE("alloc:" + std::to_string(n));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.traced_exit(), 0);
     EXPECT_TRUE(r.err.empty()) << r.err;
-    // The failure shows as a line the normal run never prints, and the run
-    // ends with it or with the shutdown's line.
+    // A failure the program goes on without (a click sound's buffer) leaves
+    // the run as it was; any other shows as a line the normal run never
+    // prints, and the run ends with it or with the shutdown's line.
     const std::vector<std::string> lines = r.out_lines();
     ASSERT_FALSE(lines.empty());
     const bool reported = std::any_of(lines.begin(), lines.end(),
                                       [&](const std::string& l) { return normal_set.count(l) == 0; });
-    EXPECT_TRUE(reported) << r.out;
+    EXPECT_TRUE(reported || r.out == normal.out) << r.out;
     EXPECT_TRUE(lines.back() == "Closing down..." || normal_set.count(lines.back()) == 0) << r.out;
+    if (!reported) ++tolerated;
   }
+  RecordProperty("allocations", std::to_string(count));
+  RecordProperty("tolerated", std::to_string(tolerated));
   const RunResult& past = runs.back();
   EXPECT_EQ(past.status, 0) << past.err;
   EXPECT_EQ(past.out, normal.out) << "alloc:" << count + 1 << " is past the start's last allocation";
