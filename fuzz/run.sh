@@ -45,7 +45,9 @@ for t in "${targets[@]}"; do
   echo "== fuzz_$t (${seconds} s)"
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
   grep -E 'DONE.*cov:' "$log" | tail -1 || true
-  if grep -qE '^==[0-9]+==ERROR|^SUMMARY: |Test unit written|^INFO: a leak' "$log" || ! grep -q 'DONE' "$log"; then
+  # A crash, leak, time-out or memory blow-up ends the target before DONE
+  # (a slow input only gets a slow-unit- file and does not count).
+  if grep -qE '^==[0-9]+==ERROR|^SUMMARY: ' "$log" || ! grep -q 'DONE' "$log"; then
     status=1
     tail -40 "$log"
   fi
