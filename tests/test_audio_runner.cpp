@@ -160,8 +160,11 @@ TEST(AudioRun, StartUpFailures) {
        {"this module suck!", kStartFailed, "can't play module", "Closing down..."},
        false},
       {"no process", "process", nullptr, {kStartFailed, "can't play module", "Closing down..."}, false},
+      // The tune's process reports it first; every click's process then
+      // reports it again.
       {"no audio device", "ahi-device", nullptr,
-       {"all textures upload to the video memory!", "Unable to open ahi.device/0 version 4", "Closing down..."},
+       {"all textures upload to the video memory!", "Unable to open ahi.device/0 version 4",
+        "Unable to open ahi.device/0 version 4"},
        true},
   };
   for (const Case& c : cases) {

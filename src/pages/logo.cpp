@@ -33,7 +33,9 @@ constexpr uint16_t kSpace = 64;
 constexpr uint16_t kReturn = 68;
 constexpr uint16_t kEscape = 69;
 
+// The desktop's request to close the window skips the intro too.
 bool skip_request(uint32_t cls, uint16_t code) {
+  if (cls == IDCMP_CLOSEWINDOW) return true;
   if (cls == IDCMP_RAWKEY && (code == kSpace || code == kReturn || code == kEscape)) return true;
   return (cls == IDCMP_MOUSEBUTTONS || cls == IDCMP_RAWKEY) && (code == SELECTDOWN || code == MENUDOWN);
 }

@@ -36,7 +36,25 @@ void draw_effect_options_pict(int32_t old_pict, int32_t new_pict, int32_t mode);
 void fade_in_options();
 void fade_out_options();
 
-// Scene and coding lists.
+// Scene and coding lists. The two are twins that differ only by these
+// constants; the named operations below run one implementation over them.
+struct ListPage {
+  TextureHandle* picture[4];  // the list picture's quads 1-4
+  int32_t marker_x;           // the marker's column
+  int32_t* offset;            // the marker offset: 22 x the title index
+  // The marker column's wipe: two quads from the backdrop textures.
+  struct Wipe {
+    TextureHandle* texture;
+    float xl, yt, xr, yb;
+    float ul, vt, ur, vb;
+  } wipe[2];
+};
+extern const ListPage scene_page;
+extern const ListPage coding_page;
+void draw_list_picture(const ListPage& page, float alpha);
+void wipe_list_marker(const ListPage& page, float alpha);
+void fade_out_list(const ListPage& page);
+
 void draw_pict_scene(RenderContext context, float alpha);
 void draw_pict_coding(RenderContext context, float alpha);
 void draw_sprite_articles(RenderContext context, float alpha, int32_t x, int32_t y);

@@ -68,11 +68,13 @@ class Desktop final : public Backend {
 
   void wait_input(Window* window) override {
     if (!on_main_thread()) {
-      while (port_empty(window)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (port_empty(window) && !close_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       return;
     }
     pump(0);
-    while (port_empty(window)) pump(kMaxSleepMs);
+    // A close request wakes the program even when its message was
+    // discarded: the next pass acts on the request itself.
+    while (port_empty(window) && !close_requested()) pump(kMaxSleepMs);
   }
 
   void poll() override {

@@ -32,7 +32,9 @@ class Headless final : public Backend {
 
   void wait_input(Window* w) override {
     deliver();
-    while (port_empty(w)) {
+    // A close request wakes the program even when its message was
+    // discarded: the next pass acts on the request itself.
+    while (port_empty(w) && !close_requested()) {
       if (script_player().finished(tick_)) end_program(3);
       advance();
     }

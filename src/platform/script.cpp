@@ -228,8 +228,7 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
       post_input(w, IDCMP_GADGETUP, 0, qualifier_, mouse_x_, mouse_y_, gadget(c.a));
       break;
     case ScriptCommand::kClose:
-      request_close();
-      post_input(w, IDCMP_CLOSEWINDOW, 0, qualifier_, mouse_x_, mouse_y_);
+      request_close();  // its message is posted with the next delivery
       break;
     case ScriptCommand::kShot: {
       std::string path = options().shots + "/" + c.name + ".png";

@@ -111,7 +111,32 @@ void write_fixture_data(const std::string& progdir) {
   write_text(data + "articles/intro.txt", "The Zorna #1\n");
   write_file(data + "sounds/click.raw", std::vector<uint8_t>(256, 0x20));
   write_file(data + "sounds/flip_page.raw", std::vector<uint8_t>(256, 0xE0));
-  write_file(data + "music/01-glasswork_by_tormund.mod", tiny_module());
+  for (const std::string& tune : fixture_tunes()) write_file(data + tune, tiny_module());
+  for (const FixtureArticle& a : fixture_articles()) write_text(data + a.file, fixture_article_text(a));
+}
+
+const std::vector<std::string>& fixture_tunes() {
+  static const std::vector<std::string> tunes = {
+      "music/01-glasswork_by_tormund.mod", "music/02-riverlight_by_ostik.mod", "music/03-trialrun_by_lumo.mod",
+      "music/04-joyengine_by_marvolt.mod", "music/05-starwalker_by_ostik.mod",
+  };
+  return tunes;
+}
+
+const std::vector<FixtureArticle>& fixture_articles() {
+  static const std::vector<FixtureArticle> articles = [] {
+    std::vector<FixtureArticle> list;
+    for (int k = 1; k <= 7; ++k) list.push_back({"articles/scene" + std::to_string(k) + ".txt", 3 + k % 3});
+    for (int k = 1; k <= 8; ++k) list.push_back({"articles/coding" + std::to_string(k) + ".txt", 3 + k % 3});
+    return list;
+  }();
+  return articles;
+}
+
+// The name on the first line, then enough empty lines that the end byte
+// stands on the first line of the last strip but one.
+std::string fixture_article_text(const FixtureArticle& a) {
+  return a.file + std::string(static_cast<size_t>(16 * (a.strips - 2)), '\n') + "\xA4";
 }
 
 void link_fixture_copy(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out) {
