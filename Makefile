@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench screenshots install clean
+.PHONY: all deps configure build run test bench fuzz screenshots install clean
 
 all: build
 
@@ -24,6 +26,15 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
+
+# Builds the fuzz targets with clang and the sanitizers, then runs each for
+# FUZZ_SECONDS from its seed corpus.
+fuzz:
+	@ZORNA_DEPS=clang bash scripts/deps.sh
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZORNA_FUZZ=ON -DZORNA_SANITIZE=address,undefined -DZORNA_TESTS=OFF -DZORNA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets zorna_data
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD)

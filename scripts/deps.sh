@@ -13,12 +13,15 @@ packages=(
   libgtest-dev googletest
   libbenchmark-dev
 )
-# Extra groups: ZORNA_DEPS="clang" for the sanitizer builds, "xvfb" for the
-# desktop tests under a virtual X server.
+# Extra groups: ZORNA_DEPS="clang" for the sanitizer builds and the fuzz
+# targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
+# virtual X server, "osmesa" for the renderer's cross-check benchmark
+# against Mesa's software OpenGL.
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
     xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
+    osmesa) packages+=(libosmesa6-dev) ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -38,6 +38,7 @@ TEST(Runner, ScriptErrorsNameTheFileAndLine) {
       {"wheel left\n", 1, "wheel takes up or down"},
       {"shot ../x\n", 1, "shot takes a file name"},
       {"key 12abc\n", 1, "key takes 1 number"},
+      {"wait 0x3fffffffffffffff\nwait 2\n", 2, "the waits add up to more than 4611686018427387904 ticks"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -37,6 +37,8 @@ bool valid_shot_name(const std::string& n) {
   return true;
 }
 
+constexpr int64_t kMaxTicks = int64_t{1} << 62;
+
 struct Syntax {
   const char* word;
   ScriptCommand::Kind kind;
@@ -86,6 +88,9 @@ bool parse_script(const std::string& text, const std::string& file, Script* out,
     };
     if (cmd == "wait") {
       if (!numbers(1) || nums[0] < 0) return fail("wait takes a number of ticks");
+      // Ticks stay far from overflow wherever the runner adds to them.
+      if (nums[0] > kMaxTicks - now)
+        return fail("the waits add up to more than " + std::to_string(kMaxTicks) + " ticks");
       now += nums[0];
       continue;
     }

@@ -1,9 +1,11 @@
 #include "support/run.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -52,24 +54,32 @@ RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOpti
   }
   argv.insert(argv.end(), options.args.begin(), options.args.end());
 
-  pid_t pid = fork();
+  // Everything the child needs is made before fork, so that the child only
+  // redirects and executes: runs may start from several threads at once.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "ZORNA_FAULT=", 12) != 0) env.emplace_back(*e);
+  if (!options.faults.empty()) env.push_back("ZORNA_FAULT=" + options.faults);
+  std::vector<char*> cargv, cenv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  for (auto& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+  const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int err_fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_t pid = out_fd < 0 || err_fd < 0 ? -1 : fork();
   if (pid == 0) {
-    if (options.faults.empty())
-      unsetenv("ZORNA_FAULT");
-    else
-      setenv("ZORNA_FAULT", options.faults.c_str(), 1);
-    if (!freopen(out_path.c_str(), "w", stdout) || !freopen(err_path.c_str(), "w", stderr)) _exit(127);
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    execv(cargv[0], cargv.data());
+    if (dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0) _exit(127);
+    execve(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }
+  if (out_fd >= 0) ::close(out_fd);
+  if (err_fd >= 0) ::close(err_fd);
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  if (pid > 0) waitpid(pid, &wstatus, 0);
 
   RunResult r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  if (pid > 0) r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.out = read_text(out_path);
   r.err = read_text(err_path);
   std::istringstream t(read_text(trace_path));

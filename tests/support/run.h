@@ -31,7 +31,8 @@ struct RunOptions {
 };
 
 // Runs `zorna --headless --script <script> --trace ... --shots ...` in its
-// own temporary directory (kept in the result while `dir` lives).
+// own temporary directory (kept in the result while `dir` lives). Several
+// threads may run children at once.
 RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOptions& options = {});
 
 // The input that takes the options window's defaults at once (Return).
