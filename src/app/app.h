@@ -65,6 +65,13 @@ extern int32_t scroll;
 extern int32_t CError;
 extern Library* PtPlayBase;
 
+// Start-up after the options window, in two phases (each prints its lines
+// and returns false on a failure, for the shutdown): the module library, the
+// pictures and the sounds; then the display, the render context and every
+// texture with the render states.
+bool load_data();
+bool open_display_and_textures();
+
 // The render states: before the first texture (scissor off, the draw area
 // cleared to black, automatic texture management) and for the rest of the
 // run (texture mapping, Gouraud, scissor on the whole area, blending).

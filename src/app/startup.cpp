@@ -147,12 +147,7 @@ bool start_up() {
   check_options();
   if (window_mode == 0 && fullscreen_mode == 0) return false;
   alp_val = 0.99f;
-  if (!open_module_library() || !decode_pictures()) return false;
-  load_sounds();
-  if (!open_display() || !create_context()) return false;
-  initial_states();
-  if (!upload_textures()) return false;
-  drawing_states();
+  if (!load_data() || !open_display_and_textures()) return false;
   for (i = 0; i < 10; i++) Delay(1);
   if (!play_any_module("PROGDIR:data/music/01-glasswork_by_tormund.mod")) {
     std::puts("can't play module");
@@ -175,6 +170,20 @@ void main_loop() {
 }
 
 }  // namespace
+
+bool load_data() {
+  if (!open_module_library() || !decode_pictures()) return false;
+  load_sounds();
+  return true;
+}
+
+bool open_display_and_textures() {
+  if (!open_display() || !create_context()) return false;
+  initial_states();
+  if (!upload_textures()) return false;
+  drawing_states();
+  return true;
+}
 
 void initial_states() {
   W3D_SetState(context, W3D_SCISSOR, W3D_DISABLE);
