@@ -133,6 +133,16 @@ std::vector<FailureCase> failure_cases() {
   };
   for (const TextureRow& t : textures) c.push_back({t.name, t.faults, "", "", upload_failure(t.line), ""});
 
+  // The scroll bar and the font are read while the textures are made; the
+  // intro article after the intro, with the tune playing.
+  auto upload_missing = [&](const std::string& name, const std::string& file, const std::string& reason,
+                            const std::string& line) {
+    c.push_back({name, "", file, "", {kLoaded, kSounds, kContext, reason, line, kClosing}, ""});
+  };
+  upload_missing("Bar", "full_picts/bar.raw", "can't open file bar.raw", "cat't construct a progress bar data");
+  upload_missing("Font", "16bit-tex_font.raw", "can't open file PROGDIR:data/16bit-tex_font.raw",
+                 "can't upload font for text to video memory");
+
   struct ContextRow {
     const char* name;
     const char* faults;
@@ -231,6 +241,44 @@ TEST_P(StartupFailure, PrintsItsLinesAndShutsDown) {
   if (c.lines.front() != kLoaded) {
     EXPECT_TRUE(r.trace_of("present").empty());
   }
+}
+
+// An article that cannot be typeset when it is opened ends the main loop.
+TEST(StartupFailure, ArticleMissingAtOpeningEndsTheMainLoop) {
+  TempDir full, data, dir;
+  write_fixture_data(full.path());
+  link_fixture_copy(full.path(), data.path(), {"articles/scene1.txt"});
+  RunOptions o;
+  o.progdir = data.path();
+  // S for the scene list, then Return for its first entry.
+  RunResult r = run_zorna(dir, std::string(kStart) + "wait 600\nkey 0x21\nwait 300\nkey 0x44\nwait 300\n", o);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> tail = {"can't open file PROGDIR:data/articles/scene1.txt", "can't render text",
+                                         "main input func failed", kClosing};
+  EXPECT_EQ(last_lines(r, tail.size()), tail) << r.out;
+}
+
+// A missing intro article ends the run after the intro; the tune that has
+// been playing since the intro is stopped in the shutdown.
+TEST(StartupFailure, MissingIntroArticleEndsTheRunAfterTheIntro) {
+  TempDir full, data, dir;
+  write_fixture_data(full.path());
+  link_fixture_copy(full.path(), data.path(), {"articles/intro.txt"});
+  RunOptions o;
+  o.progdir = data.path();
+  RunResult r = run_zorna(dir, std::string(kStart) + "wait 1000\n", o);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> tail = {"can't open file PROGDIR:data/articles/intro.txt", "can't render text",
+                                         kClosing};
+  EXPECT_EQ(last_lines(r, tail.size()), tail) << r.out;
+  ASSERT_EQ(r.trace_of("music start").size(), 1u);
+  ASSERT_EQ(r.trace_of("music stop").size(), 1u);
+  // The whole intro was shown, then the tune stopped.
+  auto presents = r.trace_of("present");
+  ASSERT_FALSE(presents.empty());
+  auto at = [&](const std::string& line) { return std::find(r.trace.begin(), r.trace.end(), line) - r.trace.begin(); };
+  EXPECT_LT(at(presents.back()), at(r.trace_of("music stop").front()));
+  EXPECT_EQ(r.traced_exit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartupFailure, ::testing::ValuesIn(failure_cases()),
