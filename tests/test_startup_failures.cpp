@@ -243,43 +243,50 @@ TEST_P(StartupFailure, PrintsItsLinesAndShutsDown) {
   }
 }
 
-// An article that cannot be typeset when it is opened ends the main loop.
-TEST(StartupFailure, ArticleMissingAtOpeningEndsTheMainLoop) {
-  TempDir full, data, dir;
-  write_fixture_data(full.path());
-  link_fixture_copy(full.path(), data.path(), {"articles/scene1.txt"});
-  RunOptions o;
-  o.progdir = data.path();
-  // S for the scene list, then Return for its first entry.
-  RunResult r = run_zorna(dir, std::string(kStart) + "wait 600\nkey 0x21\nwait 300\nkey 0x44\nwait 300\n", o);
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> tail = {"can't open file PROGDIR:data/articles/scene1.txt", "can't render text",
-                                         "main input func failed", kClosing};
-  EXPECT_EQ(last_lines(r, tail.size()), tail) << r.out;
-}
+// Articles missing when they are opened: the intro after the intro (with
+// the tune playing since the intro, stopped in the shutdown), a scene
+// article from its list (the main loop ends).
+struct ArticleFailure {
+  const char* name;
+  const char* file;
+  const char* input;  // after Return in the options window
+  bool main_loop;     // the failure ends the main loop
+};
 
-// A missing intro article ends the run after the intro; the tune that has
-// been playing since the intro is stopped in the shutdown.
-TEST(StartupFailure, MissingIntroArticleEndsTheRunAfterTheIntro) {
+class MissingArticle : public ::testing::TestWithParam<ArticleFailure> {};
+
+TEST_P(MissingArticle, EndsTheRunWithItsLines) {
+  const ArticleFailure& c = GetParam();
   TempDir full, data, dir;
   write_fixture_data(full.path());
-  link_fixture_copy(full.path(), data.path(), {"articles/intro.txt"});
+  link_fixture_copy(full.path(), data.path(), {std::string("articles/") + c.file});
   RunOptions o;
   o.progdir = data.path();
-  RunResult r = run_zorna(dir, std::string(kStart) + "wait 1000\n", o);
+  RunResult r = run_zorna(dir, std::string(kStart) + c.input, o);
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> tail = {"can't open file PROGDIR:data/articles/intro.txt", "can't render text",
-                                         kClosing};
+  EXPECT_EQ(r.traced_exit(), 0);
+  std::vector<std::string> tail = {std::string("can't open file PROGDIR:data/articles/") + c.file,
+                                   "can't render text"};
+  if (c.main_loop) tail.push_back("main input func failed");
+  tail.push_back(kClosing);
   EXPECT_EQ(last_lines(r, tail.size()), tail) << r.out;
+  // The tune stops after the last frame.
   ASSERT_EQ(r.trace_of("music start").size(), 1u);
   ASSERT_EQ(r.trace_of("music stop").size(), 1u);
-  // The whole intro was shown, then the tune stopped.
   auto presents = r.trace_of("present");
   ASSERT_FALSE(presents.empty());
   auto at = [&](const std::string& line) { return std::find(r.trace.begin(), r.trace.end(), line) - r.trace.begin(); };
   EXPECT_LT(at(presents.back()), at(r.trace_of("music stop").front()));
-  EXPECT_EQ(r.traced_exit(), 0);
 }
+
+const ArticleFailure kArticleFailures[] = {
+    {"Intro", "intro.txt", "wait 1000\n", false},
+    // S for the scene list, then Return for its first entry.
+    {"SceneFromItsList", "scene1.txt", "wait 600\nkey 0x21\nwait 300\nkey 0x44\nwait 300\n", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, MissingArticle, ::testing::ValuesIn(kArticleFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartupFailure, ::testing::ValuesIn(failure_cases()),
                          [](const auto& info) { return info.param.name; });
