@@ -1,44 +1,17 @@
-// Start-up, run settings and the options window: the state of the whole run.
+// Start-up, shutdown and the options window.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/exec.h"
 #include "platform/intuition.h"
+#include "state/navigation.h"
+#include "state/run_settings.h"
 
 namespace zorna {
 
-// Run settings, zero until the options window sets them.
-extern int16_t window_mode;
-extern int16_t fullscreen_mode;
-extern int16_t ahi;
-extern int16_t ahi_music_only;
-extern int16_t ahi_fx_only;
-extern int32_t freq;
-extern int32_t size_of_block;
-extern int32_t num_of_blocks;
-extern int32_t offset_byte;
-extern int32_t num_channels;
-extern int32_t bit_depth;
-extern int32_t ahi_type;
-
-// The audio output formats of the options window's AHI setup cycle, in its
-// order, and the setting of the seven format globals from one of them.
-struct AudioFormat {
-  const char* label;
-  int32_t freq, size_of_block, num_of_blocks, offset_byte, num_channels, bit_depth, ahi_type;
-};
-extern const AudioFormat kAudioFormats[3];
-void set_audio_format(const AudioFormat& format);
-
-inline bool music_on() { return ahi == 1 || ahi_music_only == 1; }
-inline bool fx_on() { return ahi == 1 || ahi_fx_only == 1; }
-
 // Options window.
-extern Library* Warp3DBase;
 extern Screen* Scr;
-extern int32_t x;  // width of the screen last obtained
-extern int32_t y;  // its height; later the article view's text position
 extern void* VisualInfo;
 extern Gadget* Project0GList;
 extern Gadget* Project0Gadgets[5];
@@ -57,13 +30,9 @@ void CloseProject0Window();
 void GetInputOptions(Window* window);
 
 // Start-up and shutdown.
-extern float alp_val;
 extern float aa;
 extern int32_t i;
-extern int32_t esc;
-extern int32_t scroll;
 extern int32_t CError;
-extern Library* PtPlayBase;
 
 // Start-up after the options window, in two phases (each prints its lines
 // and returns false on a failure, for the shutdown): the module library, the

@@ -13,7 +13,6 @@
 
 namespace zorna {
 
-float alp_val = 0.0f;
 float aa = 0.0f;
 int32_t i = 0;
 int32_t esc = 0;

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <new>
 
-#include "app/app.h"
 #include "audio/ahi_io.h"
 #include "audio/audio.h"
 #include "platform/ahi.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/trace.h"
+#include "state/run_settings.h"
 
 namespace zorna {
 

@@ -1,5 +1,4 @@
 // Sound effects: raw samples, each played once in a short-lived process.
-#include "app/app.h"
 #include "audio/ahi_io.h"
 #include "audio/audio.h"
 #include "platform/clock.h"
@@ -7,6 +6,7 @@
 #include "platform/memory.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
+#include "state/run_settings.h"
 
 namespace zorna {
 

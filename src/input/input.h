@@ -5,30 +5,9 @@
 #include <cstdint>
 
 #include "platform/intuition.h"
+#include "state/navigation.h"
 
 namespace zorna {
-
-// The magazine's sections in menu order; a section's clip is its number + 1.
-enum Section : int32_t { kSectionIntro = 0, kSectionScene = 1, kSectionCoding = 2, kSectionOptions = 3 };
-// The menu item after the four sections.
-constexpr int32_t kQuitItem = 4;
-
-// Navigation flags.
-extern int16_t flag_intro_inside;
-extern int16_t flag_options_inside;
-extern int16_t flag_scene_inside;
-extern int16_t flag_coding_inside;
-extern int16_t flag_article_inside;
-extern int16_t flag_scene_back_from_article;
-extern int16_t flag_coding_back_from_article;
-
-// The input message in hand.
-extern IntuiMessage* imsg;
-
-// Lists and tracks.
-extern int32_t articles_count_scene;
-extern int32_t articles_count_coding;
-extern int32_t current_opt_pict;
 
 // Article view controls.
 extern int16_t up_was_pressed;

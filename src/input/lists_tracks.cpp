@@ -3,7 +3,6 @@
 // each list.
 #include <cstdio>
 
-#include "app/app.h"
 #include "audio/audio.h"
 #include "input/input.h"
 #include "pages/pages.h"

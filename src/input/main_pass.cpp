@@ -2,13 +2,13 @@
 // way back and quitting.
 #include <cstdio>
 
-#include "app/app.h"
 #include "audio/audio.h"
 #include "input/input.h"
 #include "pages/pages.h"
 #include "platform/clock.h"
 #include "platform/runtime.h"
 #include "render/render.h"
+#include "state/run_settings.h"
 #include "text/text.h"
 
 namespace zorna {

@@ -1,8 +1,8 @@
 // Article view controls: page keys, panel buttons, bar dragging.
-#include "app/app.h"
 #include "input/input.h"
 #include "pages/pages.h"
 #include "render/render.h"
+#include "state/run_settings.h"
 #include "text/text.h"
 
 namespace zorna {

@@ -1,8 +1,7 @@
 // The scene and coding article lists: picture, marker, wipes, fade-outs.
 // One implementation over the table of each list's constants.
-#include "app/app.h"
-#include "input/input.h"
 #include "pages/pages.h"
+#include "state/navigation.h"
 #include "text/text.h"
 
 namespace zorna {

@@ -1,7 +1,6 @@
 // The main menu: section clip slides, menu items, pressed panel buttons.
 #include <random>
 
-#include "app/app.h"
 #include "pages/pages.h"
 #include "platform/clock.h"
 

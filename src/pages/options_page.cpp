@@ -1,8 +1,7 @@
 // The options page: the track list, the tune pictures and their transition,
 // the page's fades.
-#include "app/app.h"
-#include "input/input.h"
 #include "pages/pages.h"
+#include "state/navigation.h"
 #include "text/text.h"
 
 namespace zorna {

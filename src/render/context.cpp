@@ -5,6 +5,7 @@
 namespace zorna {
 
 RenderContext context = nullptr;
+float alp_val = 0.0f;
 int32_t error = 0;
 
 const ClipRect SwiDisp = {0, 0, 640, 480};

@@ -2,10 +2,10 @@
 // screen, over a back buffer), presenting frames and discarding input.
 #include <cstdio>
 
-#include "app/app.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
 #include "render/render.h"
+#include "state/run_settings.h"
 
 namespace zorna {
 

@@ -18,6 +18,9 @@ using ClipRect = W3D_Scissor;
 // The one render context, null until created.
 extern RenderContext context;
 
+// The fade level of a fully shown element (0.99 once start-up has set it).
+extern float alp_val;
+
 // The constant clipping rectangles.
 extern const ClipRect SwiDisp;     // the whole draw area
 extern const ClipRect s;           // the article band, rows 50-419

@@ -2,10 +2,10 @@
 // drawing and the drag step that moves the text with it.
 #include <cstdio>
 
-#include "app/app.h"
-#include "input/input.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "state/navigation.h"
+#include "state/run_settings.h"
 #include "text/text.h"
 
 namespace zorna {

@@ -1,7 +1,7 @@
 // The article view: strips over the backdrop, the fades in and out, and
 // the arrow, wheel, page, Home and End moves with their limits.
-#include "app/app.h"
 #include "audio/audio.h"
+#include "state/run_settings.h"
 #include "text/text.h"
 
 namespace zorna {
