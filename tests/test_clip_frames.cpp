@@ -60,12 +60,13 @@ class ClipFrames : public NavTest {
   }
 
   // Pixels of band in `frame` that are not what it shows over `before`.
-  int wrong_pixels(const Frame& frame, const Frame& before, const Band& band) {
+  static int wrong_pixels(const Frame& frame, const Frame& before, const Band& band) {
+    const FixturePicture& picture = fixture_picture(band.file);
     int wrong = 0;
     for (int py = band.y; py < band.y + band.height; ++py) {
       for (int px = band.x; px < band.x + band.width; ++px) {
         const size_t at = static_cast<size_t>(py) * 640 + px;
-        const uint16_t w = fixture_picture(band.file).word(band.u + px - band.x, band.v + py - band.y);
+        const uint16_t w = picture.word(band.u + px - band.x, band.v + py - band.y);
         if (has_alpha_bit(band.file) && !(w & 0x8000)) {
           wrong += frame[at] != before[at];
           continue;
