@@ -100,10 +100,8 @@ inline std::array<int, 3> texel_channels(const std::string& file, uint16_t w) {
 
 inline void clear_back_buffer() { std::fill(bm->pixels.begin(), bm->pixels.end(), 0u); }
 
-// A black back buffer to draw on: a presentation leaves its rectangle as the
-// draw region's clip, SwitchDisplay the whole area; then the scissor r.
+// A black back buffer to draw on, clipped to r.
 inline void draw_on_black(const ClipRect& r) {
-  SwitchDisplay(context, screen);
   clear_back_buffer();
   W3D_SetScissor(context, &r);
 }

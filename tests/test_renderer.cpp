@@ -126,23 +126,34 @@ TEST(Renderer, ChannelsTakeTheirOwnVertexColour) {
   EXPECT_EQ(canvas.at(1, 1), rgb(51, 153, 255));
 }
 
+// The context has one clip rectangle: the scissor call and the draw
+// region's rectangle both set it, the later one replacing the earlier.
+struct ClipCall {
+  bool region;  // W3D_SetDrawRegion, else W3D_SetScissor
+  W3D_Scissor rect;
+};
+
 struct ClipCase {
   const char* name;
-  W3D_Scissor scissor;
+  std::vector<ClipCall> calls;  // in this order
   bool scissor_on;
-  W3D_Scissor region;
   int x0, y0, x1, y1;  // the pixels that change
 };
 
+constexpr W3D_Scissor kWhole{0, 0, 640, 480};
+constexpr W3D_Scissor kMenuClip{18, 50, 153, 303};
+constexpr W3D_Scissor kOptionsBand{0, 150, 640, 158};
+
 const ClipCase kClipCases[] = {
-    {"SwiDisp", {0, 0, 640, 480}, true, {0, 0, 640, 480}, 0, 0, 640, 480},
-    {"s", {0, 50, 640, 370}, true, {0, 0, 640, 480}, 0, 50, 640, 420},
-    {"menuclip_s", {18, 50, 153, 303}, true, {0, 0, 640, 480}, 18, 50, 171, 353},
-    {"options_s", {0, 150, 640, 158}, true, {0, 0, 640, 480}, 0, 150, 640, 308},
-    {"DownPanel", {0, 430, 640, 480}, true, {0, 0, 640, 480}, 0, 430, 640, 480},
-    {"scissor_off", {0, 430, 640, 480}, false, {0, 0, 640, 480}, 0, 0, 640, 480},
-    {"region_only", {0, 0, 640, 480}, false, {18, 50, 153, 303}, 18, 50, 171, 353},
-    {"region_and_scissor", {0, 150, 640, 158}, true, {18, 50, 153, 303}, 18, 150, 171, 308},
+    {"SwiDisp", {{false, kWhole}}, true, 0, 0, 640, 480},
+    {"s", {{false, {0, 50, 640, 370}}}, true, 0, 50, 640, 420},
+    {"menuclip_s", {{false, kMenuClip}}, true, 18, 50, 171, 353},
+    {"options_s", {{false, kOptionsBand}}, true, 0, 150, 640, 308},
+    {"DownPanel", {{false, {0, 430, 640, 480}}}, true, 0, 430, 640, 480},
+    {"scissor_off", {{false, {0, 430, 640, 480}}}, false, 0, 0, 640, 480},
+    {"region_sets_it", {{false, kOptionsBand}, {true, kMenuClip}}, true, 18, 50, 171, 353},
+    {"scissor_replaces_the_region", {{true, kMenuClip}, {false, kOptionsBand}}, true, 0, 150, 640, 308},
+    {"region_with_scissor_off", {{true, kMenuClip}}, false, 0, 0, 640, 480},
 };
 
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
@@ -150,13 +161,14 @@ void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 class Clipping : public ::testing::TestWithParam<ClipCase> {};
 
 // A rectangle reaching past every edge of the area changes exactly the
-// pixels inside the clip rectangles and the area.
+// pixels inside the clip rectangle and the area.
 TEST_P(Clipping, ChangesOnlyTheClippedPixels) {
   const ClipCase& c = GetParam();
   Canvas canvas;
-  W3D_SetScissor(canvas.context, &c.scissor);
+  for (const ClipCall& call : c.calls)
+    call.region ? W3D_SetDrawRegion(canvas.context, &canvas.bm, 0, &call.rect)
+                : W3D_SetScissor(canvas.context, &call.rect);
   W3D_SetState(canvas.context, W3D_SCISSOR, c.scissor_on ? W3D_ENABLE : W3D_DISABLE);
-  W3D_SetDrawRegion(canvas.context, &canvas.bm, 0, &c.region);
   const std::vector<uint32_t> before = canvas.bm.pixels;
   W3D_Texture* t = canvas.texture(W3D_R5G6B5, 16, 16, [](uint32_t, uint32_t) { return 0xFFFF; });
   canvas.draw(t, -30, -20, 700, 910, 0, 0, 730, 930);

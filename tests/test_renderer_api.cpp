@@ -199,20 +199,19 @@ TEST(RendererStates, BlendModeOtherThanSourceAlphaIsRefused) {
   EXPECT_EQ(W3D_SetDrawRegion(canvas.context, &broken, 0, nullptr), uint32_t(W3D_ILLEGALBITMAP));
 }
 
-TEST(RendererStates, ClearFillsTheDrawRegionWhateverTheScissor) {
+TEST(RendererStates, ClearFillsTheWholeAreaWhateverTheClip) {
   Canvas canvas;
   canvas.fill(0x123456);
-  const W3D_Scissor band{0, 50, 640, 370};
-  W3D_SetScissor(canvas.context, &band);
   const W3D_Scissor region{10, 20, 30, 40};
   W3D_SetDrawRegion(canvas.context, &canvas.bm, 0, &region);
+  const W3D_Scissor band{0, 50, 640, 370};
+  W3D_SetScissor(canvas.context, &band);
   const std::vector<uint32_t> before = canvas.bm.pixels;
   W3D_ClearDrawRegion(canvas.context, 0xFF000000u | 0x0000FF);
   const Canvas::Box b = canvas.changed(before);
-  EXPECT_EQ(b.count, 30 * 40);
-  EXPECT_EQ(b.x0, 10);
-  EXPECT_EQ(b.y0, 20);
-  EXPECT_EQ(canvas.at(10, 20), 0x0000FFu);
+  EXPECT_EQ(b.count, 640 * 480);
+  EXPECT_EQ(canvas.at(0, 0), 0x0000FFu);
+  EXPECT_EQ(canvas.at(639, 479), 0x0000FFu);
 }
 
 }  // namespace

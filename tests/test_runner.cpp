@@ -126,6 +126,25 @@ TEST(Runner, SameScriptGivesIdenticalFiles) {
   }
 }
 
+// The magazine's window asked for no typed characters: `char` while a
+// scroll is held delivers nothing (no extra pass, so no extra scroll step),
+// and the run is the one without it. The options window takes them.
+TEST(Runner, WindowGetsOnlyTheClassesItAskedFor) {
+  MinimalProgdir p;
+  auto held_scroll = [&](const char* meanwhile) {
+    TempDir dir;
+    return run_zorna(dir,
+                     std::string(kStart) + "wait 600\npress 0x4d\nwait 3\n" + meanwhile +
+                         "wait 30\nrelease 0x4d\nwait 20\nkey 0x10\nwait 100\n",
+                     p.options());
+  };
+  const RunResult typed = held_scroll("char 65\nwait 1\nchar 66\nwait 1\nchar 0x4d\n");
+  const RunResult plain = held_scroll("wait 2\n");
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_EQ(typed.trace, plain.trace);
+  EXPECT_EQ(typed.trace.front(), "msg class=0x200000 code=0xd qual=0x0 x=0 y=0 tick=0");
+}
+
 TEST(Runner, CloseRequestEndsTheRun) {
   MinimalProgdir p;
   TempDir dir;

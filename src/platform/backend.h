@@ -44,7 +44,8 @@ std::unique_ptr<Backend> make_desktop_backend();
 // Windows open now, oldest first; input goes to the newest.
 Window* input_window();
 // Puts an input message into a window's port (the platform owns it until
-// it is replied).
+// it is replied) when the window asked for its class; a close request
+// (IDCMP_CLOSEWINDOW) is put in whatever the window asked for.
 void post_input(Window* window, uint32_t cls, uint16_t code, uint16_t qualifier, int16_t mx, int16_t my,
                 Gadget* gadget = nullptr);
 // Whether the window's port holds a message of that class.

@@ -34,7 +34,7 @@ Held DesktopInput::held() const {
 }
 
 void DesktopInput::post(Window* w, uint32_t cls, uint16_t code, uint16_t qualifier) {
-  if (wants(w, cls)) post_input(w, cls, code, qualifier, x_, y_);
+  post_input(w, cls, code, qualifier, x_, y_);
 }
 
 void DesktopInput::point(DesktopWindow* target, int wx, int wy) {

@@ -231,7 +231,9 @@ Window* input_window() { return g_windows.empty() ? nullptr : g_windows.back(); 
 
 void post_input(Window* window, uint32_t cls, uint16_t code, uint16_t qualifier, int16_t mx, int16_t my,
                 Gadget* gadget) {
-  if (!window) return;
+  // A window gets only the classes it asked for, and the desktop's close
+  // request in any case: the program turns that into a quit.
+  if (!window || (!(window->IDCMPFlags & cls) && cls != IDCMP_CLOSEWINDOW)) return;
   auto* m = new IntuiMessage();
   m->Class = cls;
   m->Code = code;

@@ -19,6 +19,8 @@ long g_presents = 0;
 bool g_capture = false;
 std::vector<std::string> g_captured;
 Window* g_presented = nullptr;
+long g_frames_wanted = 0;
+std::vector<std::vector<uint32_t>> g_frames;
 
 long long tick() { return static_cast<long long>(now_ticks()); }
 
@@ -64,6 +66,17 @@ std::vector<std::string> captured_trace() {
   return g_captured;
 }
 
+void capture_frames(long count) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_frames_wanted = count;
+  g_frames.clear();
+}
+
+std::vector<std::vector<uint32_t>> captured_frames() {
+  std::lock_guard<std::mutex> g(g_lock);
+  return g_frames;
+}
+
 void reset_trace_counts() { g_presents = 0; }
 
 void trace_message(const IntuiMessage* m) {
@@ -75,6 +88,13 @@ void note_presented_window(Window* w) { g_presented = w; }
 
 void trace_present(const char* fn) {
   ++g_presents;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    if (g_frames_wanted > 0 && g_presented) {
+      g_frames.push_back(g_presented->RPort->bitmap->pixels);
+      --g_frames_wanted;
+    }
+  }
   if (!tracing()) return;
   std::vector<uint8_t> rgb;
   frame_rgb(g_presented, &rgb);

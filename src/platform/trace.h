@@ -3,6 +3,7 @@
 // presentations, sounds and music through these calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,9 @@ long present_count();
 // Keeps the trace's lines in memory too (for tests in one process).
 void capture_trace(bool on);
 std::vector<std::string> captured_trace();
+// Keeps the next `count` presented frames in memory too (for tests in one
+// process), each as the window's pixels (0xRRGGBB, rows top to bottom).
+void capture_frames(long count);
+std::vector<std::vector<uint32_t>> captured_frames();
 
 }  // namespace zorna::platform

@@ -159,14 +159,8 @@ uint32_t W3D_ClearDrawRegion(W3D_Context* c, uint32_t color) {
   if (!c) return W3D_ILLEGALINPUT;
   if (!w3d::valid_target(c->target, c->yoffset)) return W3D_ILLEGALBITMAP;
   BitMap& bm = *c->target;
-  const int64_t x0 = std::min<int64_t>(c->region.left, bm.width);
-  const int64_t x1 = std::min<int64_t>(int64_t(c->region.left) + c->region.width, bm.width);
-  const int64_t y0 = std::min<int64_t>(c->region.top, bm.height - c->yoffset);
-  const int64_t y1 = std::min<int64_t>(int64_t(c->region.top) + c->region.height, bm.height - c->yoffset);
-  for (int64_t y = y0; y < y1; ++y) {
-    uint32_t* row = bm.pixels.data() + size_t(y + c->yoffset) * size_t(bm.width);
-    std::fill(row + x0, row + x1, color & 0xFFFFFFu);
-  }
+  const auto rows = bm.pixels.begin() + ptrdiff_t(c->yoffset) * bm.width;
+  std::fill(rows, bm.pixels.begin() + ptrdiff_t(bm.height) * bm.width, color & 0xFFFFFFu);
   return W3D_SUCCESS;
 }
 
@@ -182,7 +176,7 @@ uint32_t W3D_SetDrawRegion(W3D_Context* c, BitMap* bitmap, int32_t yoffset, cons
   if (!w3d::fit_scratch(c, bitmap->width)) return W3D_NOMEMORY;
   c->target = bitmap;
   c->yoffset = yoffset;
-  c->region = r ? *r : W3D_Scissor{0, 0, uint32_t(bitmap->width), uint32_t(bitmap->height - yoffset)};
+  c->scissor = r ? *r : W3D_Scissor{0, 0, uint32_t(bitmap->width), uint32_t(bitmap->height - yoffset)};
   return W3D_SUCCESS;
 }
 

@@ -28,8 +28,10 @@
 // rounding to nearest, ties to even: the same bits on every machine (the
 // SSE2 path equals the plain one). With blending on, a transparent texel
 // leaves the destination unchanged; with blending off alpha is 1 for every
-// texel. Drawing is clipped to the draw area, the draw region's rectangle
-// and, while the scissor state is on, the scissor rectangle. The texture
+// texel. Drawing is clipped to the draw area and, while the scissor state
+// is on, to the context's one clip rectangle: W3D_SetScissor and the
+// rectangle of W3D_SetDrawRegion both set it, the later call replacing what
+// the earlier one set. The texture
 // mapping and Gouraud states are recorded but change nothing: strips are
 // always textured and shaded as above.
 #pragma once
@@ -128,12 +130,14 @@ void W3D_DestroyContext(W3D_Context* context);
 
 uint32_t W3D_SetState(W3D_Context* context, uint32_t state, uint32_t action);
 uint32_t W3D_SetBlendMode(W3D_Context* context, uint32_t src, uint32_t dst);
-// Fills the draw region's rectangle with color (0x00RRGGBB), whatever the
-// scissor.
+// Fills the whole draw area with color (0x00RRGGBB), whatever the clip
+// rectangle.
 uint32_t W3D_ClearDrawRegion(W3D_Context* context, uint32_t color);
+// Sets the clip rectangle (the rectangle W3D_SetScissor sets too).
 uint32_t W3D_SetScissor(W3D_Context* context, const W3D_Scissor* rect);
-// Later drawing goes to bitmap below yoffset, clipped to rect (the whole
-// area when rect is null). Refused (W3D_ILLEGALBITMAP) for an invalid bitmap.
+// Later drawing goes to bitmap below yoffset, and the clip rectangle becomes
+// rect (the whole area when rect is null). Refused (W3D_ILLEGALBITMAP) for
+// an invalid bitmap.
 uint32_t W3D_SetDrawRegion(W3D_Context* context, BitMap* bitmap, int32_t yoffset, const W3D_Scissor* rect);
 uint32_t W3D_LockHardware(W3D_Context* context);
 void W3D_UnLockHardware(W3D_Context* context);

@@ -119,7 +119,6 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   BitMap& bm = *c->target;
 
   Bounds clip{0, 0, bm.width, bm.height - c->yoffset};
-  clip.intersect(c->region);
   if (c->states & W3D_SCISSOR) clip.intersect(c->scissor);
   if (tl.x == br.x || tl.y == br.y) return W3D_SUCCESS;
   int px0, px1, py0, py1;

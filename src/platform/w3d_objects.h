@@ -35,8 +35,9 @@ struct W3D_Context {
   BitMap* target = nullptr;
   int32_t yoffset = 0;
   uint32_t states = 0;
+  // The one clip rectangle: set by W3D_SetScissor and by the rectangle of
+  // W3D_SetDrawRegion, whichever came last.
   W3D_Scissor scissor{0, 0, 640, 480};
-  W3D_Scissor region{0, 0, 640, 480};
   W3D_Texture* textures = nullptr;  // head of the live textures
   // Per-draw scratch, sized to the target's width: texel column of each
   // pixel and a gathered texel row.
