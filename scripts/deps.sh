@@ -16,12 +16,17 @@ packages=(
 # Extra groups: ZORNA_DEPS="clang" for the sanitizer builds and the fuzz
 # targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
 # virtual X server, "osmesa" for the renderer's cross-check benchmark
-# against Mesa's software OpenGL.
+# against Mesa's software OpenGL, "deb" for building and checking the Debian
+# package (make deb).
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
     xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
     osmesa) packages+=(libosmesa6-dev) ;;
+    # dpkg-buildpackage and dh; rsvg-convert for the PNG icons; the checkers
+    # of the package, its desktop entry, metainfo and manual page.
+    deb) packages+=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin
+                    lintian desktop-file-utils appstream man-db groff-base) ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done
