@@ -21,7 +21,7 @@ set(ZORNA_PACKAGING ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 install(TARGETS zorna RUNTIME DESTINATION ${ZORNA_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${ZORNA_INSTALL_DATADIR}/data)
 install(FILES ${ZORNA_PACKAGING}/zorna.desktop DESTINATION share/applications)
-install(FILES ${ZORNA_PACKAGING}/zorna.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${ZORNA_PACKAGING}/org.example.zorna.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${ZORNA_PACKAGING}/zorna.6 DESTINATION share/man/man6)
 install(FILES ${ZORNA_PACKAGING}/zorna.svg DESTINATION share/icons/hicolor/scalable/apps)
 
