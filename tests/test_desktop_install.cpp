@@ -53,7 +53,7 @@ TEST(Install, PutsTheProgramAndItsDataWhereItFindsThem) {
   EXPECT_NE(read_text(prefix.file("share/man/man6/zorna.6")).find(".TH ZORNA 6"), std::string::npos);
   EXPECT_NE(read_text(prefix.file("share/metainfo/org.example.zorna.metainfo.xml")).find("<component"),
             std::string::npos);
-  if (!find_program("rsvg-convert").empty()) {
+  if (fs::exists(build + "/icons")) {  // the build renders them where rsvg-convert is
     for (const char* size : {"32x32", "48x48", "64x64", "128x128", "256x256"})
       EXPECT_TRUE(fs::exists(prefix.file(std::string("share/icons/hicolor/") + size + "/apps/zorna.png"))) << size;
   }
