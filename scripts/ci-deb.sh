@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# CI for the Debian package: builds it (make deb), runs lintian (any error
-# or warning fails), checks the files it holds, unpacks it into a temporary
+# CI for the Debian package: builds it (make deb), runs lintian on the
+# source and binary packages (any error or warning fails), checks the files it holds, unpacks it into a temporary
 # root and runs that copy of the program headless through the tour, finding
 # its data by itself, with shots and trace equal to the package build
 # tree's, then validates its desktop entry, metainfo and manual page.
@@ -22,7 +22,8 @@ fail() { echo "ci-deb: $*" >&2; exit 1; }
 
 echo "== lintian"
 # Informational and pedantic tags are shown, not failed on.
-lintian --fail-on error,warning --display-info --pedantic "$out/zorna_${version}_${arch}.changes"
+lintian --fail-on error,warning --display-info --pedantic \
+  "$out/zorna_${version}.dsc" "$out/zorna_${version}_${arch}.changes"
 
 echo "== contents"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$tmp/contents"
