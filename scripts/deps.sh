@@ -43,5 +43,8 @@ echo "deps.sh: installing ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# One run of deps.sh at a time (CI runs suites side by side, each calling
+# it): the others wait here rather than fail on apt's locks.
+$sudo mkdir -p /run/lock
+$sudo flock /run/lock/zorna-deps.lock sh -c \
+  'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' deps.sh "${missing[@]}"
