@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz screenshots install clean
+.PHONY: all deps configure build run test bench fuzz screenshots install deb clean
 
 all: build
 
@@ -41,6 +41,11 @@ screenshots: build
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
+
+# The Debian package, built with dpkg-buildpackage into build-deb/.
+deb:
+	@ZORNA_DEPS=deb bash scripts/deps.sh
+	@JOBS=$(JOBS) bash scripts/deb.sh build-deb
 
 clean:
 	@rm -rf $(BUILD)

@@ -16,12 +16,17 @@ packages=(
 # Extra groups: ZORNA_DEPS="clang" for the sanitizer builds and the fuzz
 # targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
 # virtual X server, "osmesa" for the renderer's cross-check benchmark
-# against Mesa's software OpenGL.
+# against Mesa's software OpenGL, "deb" for building and checking the Debian
+# package (make deb).
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
     xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
     osmesa) packages+=(libosmesa6-dev) ;;
+    # dpkg-buildpackage and dh; rsvg-convert for the PNG icons; the checkers
+    # of the package, its desktop entry, metainfo and manual page.
+    deb) packages+=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin
+                    lintian desktop-file-utils appstream man-db groff-base) ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done
@@ -38,5 +43,8 @@ echo "deps.sh: installing ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# One run of deps.sh at a time (CI runs suites side by side, each calling
+# it): the others wait here rather than fail on apt's locks.
+$sudo mkdir -p /run/lock
+$sudo flock /run/lock/zorna-deps.lock sh -c \
+  'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' deps.sh "${missing[@]}"

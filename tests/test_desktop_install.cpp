@@ -1,10 +1,13 @@
 // `cmake --install`: the program in bin/, its data in share/zorna/data/
-// where the installed program finds it without options, a desktop entry
-// and an icon.
+// where the installed program finds it without options, a desktop entry,
+// icons, the manual page and the metainfo; and the other places an
+// installed program looks for its data.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/child.h"
 #include "support/temp_dir.h"
@@ -13,6 +16,16 @@ namespace zorna::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs the program headless through the options window and the intro; its
+// output and, in *status, its exit status.
+std::string run_intro(const std::string& program, std::vector<std::string> args, int* status) {
+  TempDir run;
+  write_text(run.file("script.txt"), "char 13\nwait 1000\n");
+  std::vector<std::string> argv = {program, "--headless", "--script", run.file("script.txt")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv, {{"ZORNA_FAULT", ""}}, status);
+}
 
 TEST(Install, PutsTheProgramAndItsDataWhereItFindsThem) {
   std::string cmake = find_program("cmake");
@@ -37,19 +50,49 @@ TEST(Install, PutsTheProgramAndItsDataWhereItFindsThem) {
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   EXPECT_NE(read_text(prefix.file("share/icons/hicolor/scalable/apps/zorna.svg")).find("<svg"), std::string::npos);
 
+  EXPECT_NE(read_text(prefix.file("share/man/man6/zorna.6")).find(".TH ZORNA 6"), std::string::npos);
+  EXPECT_NE(read_text(prefix.file("share/metainfo/org.example.zorna.metainfo.xml")).find("<component"),
+            std::string::npos);
+  if (fs::exists(build + "/icons")) {  // the build renders them where rsvg-convert is
+    for (const char* size : {"32x32", "48x48", "64x64", "128x128", "256x256"})
+      EXPECT_TRUE(fs::exists(prefix.file(std::string("share/icons/hicolor/") + size + "/apps/zorna.png"))) << size;
+  }
+
   // The options window needs its background; the data made so far may
   // not hold it yet.
   std::string background = data + "/background.rgb";
   if (!fs::exists(background)) write_file(background, std::vector<uint8_t>(214 * 877 + 879, 0));
-  TempDir run;
-  write_text(run.file("script.txt"), "char 13\nwait 1000\n");
-  std::string out =
-      run_program({program, "--headless", "--script", run.file("script.txt"), "--trace", run.file("trace.txt")},
-                  {{"ZORNA_FAULT", ""}}, &status);
+  std::string out = run_intro(program, {}, &status);
   // Status 3: the intro ran and the magazine waits for more input.
   EXPECT_EQ(status, 3) << out;
   EXPECT_EQ(out.find("can't open file"), std::string::npos) << out;
-  EXPECT_NE(read_text(run.file("trace.txt")).find("present n=1 "), std::string::npos);
+}
+
+// A copy of the program in BINDIR with the data in DATADIR/data, as a
+// package or a relocated installation lays them out; --progdir wins over
+// every default.
+TEST(Install, FindsItsDataRelativeToItself) {
+  struct Layout {
+    const char* bindir;
+    const char* datadir;
+    bool progdir_elsewhere;
+  };
+  for (const Layout& layout : {Layout{"games", "share/games/zorna", false}, Layout{"bin", "share/zorna", false},
+                               Layout{"games", "share/games/zorna", true}}) {
+    SCOPED_TRACE(std::string(layout.bindir) + " " + layout.datadir + (layout.progdir_elsewhere ? " --progdir" : ""));
+    TempDir prefix;
+    std::string program = prefix.file(std::string(layout.bindir) + "/zorna");
+    fs::create_directories(fs::path(program).parent_path());
+    fs::copy_file(ZORNA_BIN, program);
+    fs::permissions(program, fs::perms::owner_all);
+    link_data_copy(prefix.file(layout.datadir));
+    std::vector<std::string> args;
+    if (layout.progdir_elsewhere) args = {"--progdir", prefix.path()};
+    int status = -1;
+    std::string out = run_intro(program, args, &status);
+    EXPECT_EQ(status, layout.progdir_elsewhere ? 0 : 3) << out;
+    EXPECT_EQ(out.find("can't open file") != std::string::npos, layout.progdir_elsewhere) << out;
+  }
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ const char kHelp[] =
     "\n"
     "Options:\n"
     "  --progdir DIR     the directory that PROGDIR: names (default: the\n"
-    "                    program's own directory, or share/zorna when installed)\n"
+    "                    program's own directory, or ../share/zorna or\n"
+    "                    ../share/games/zorna from there when installed)\n"
     "  --headless        no window and no audio device; frames stay in memory\n"
     "                    and time is virtual (needs --script)\n"
     "  --script FILE     input to replay (in a window it replays in real time)\n"
@@ -86,14 +87,19 @@ const char kHelp[] =
   std::exit(2);
 }
 
+// The first of these, relative to the program's own directory, that holds
+// data/: the build tree (build/zorna beside build/data), an installation
+// (PREFIX/bin/zorna, PREFIX/share/zorna) and Debian's games layout
+// (/usr/games/zorna, /usr/share/games/zorna). Relative, so that an unpacked
+// or relocated installation finds its data too.
 std::string default_progdir() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return ".";
   std::filesystem::path dir = exe.parent_path();
-  if (std::filesystem::exists(dir / "data", ec)) return dir.string();
-  std::filesystem::path shared = dir.parent_path() / "share" / "zorna";
-  if (std::filesystem::exists(shared / "data", ec)) return shared.string();
+  std::filesystem::path share = dir.parent_path() / "share";
+  for (const auto& candidate : {dir, share / "zorna", share / "games" / "zorna"})
+    if (std::filesystem::exists(candidate / "data", ec)) return candidate.string();
   return dir.string();
 }
 
