@@ -76,7 +76,9 @@ TEST(AudioQuit, EveryWayOutStopsTheSoundsBeforeTheirBuffersGo) {
     EXPECT_EQ(r.traced_exit(), 0) << c.what;
     const auto out = r.out_lines();
     EXPECT_TRUE(has_line(out, "Closing down...")) << c.what << "\n" << r.out;
-    if (c.line) EXPECT_TRUE(has_line(out, c.line)) << c.what << "\n" << r.out;
+    if (c.line) {
+      EXPECT_TRUE(has_line(out, c.line)) << c.what << "\n" << r.out;
+    }
     EXPECT_FALSE(r.trace_of("sound").empty()) << c.what;
     expect_silent_end(read_wav(o.audio_out), c.what);
   }

@@ -28,6 +28,12 @@ class Voice {
   // Adds frames output frames (interleaved stereo) to out; appends every
   // request that has been played to its end to finished.
   void mix(float* out, int frames, std::vector<AHIRequest*>* finished);
+  // Adds the next frames output frames to out as mix would, but leaves the
+  // voice and its requests as they are.
+  void preview(float* out, int frames) const;
+  // No output sample of the next frames frames is larger than this in
+  // magnitude (full scale 1).
+  float peak_bound(int frames) const;
   // Nothing more to play: no request left and the filter has rung out.
   bool done() const;
   // Every request still held, for a device that stops.
