@@ -98,7 +98,7 @@ Limited run_limiter(const std::vector<float>& x, size_t block, const std::set<si
     for (size_t k = 0; k < 2 * (n + kLookAhead) && at + k / 2 < std::min(frames, known); ++k)
       in[k] = x[2 * at + k];
     out.resize(2 * n);
-    limiter.run(in.data(), static_cast<int>(n), out.data());
+    limiter.run(in.data(), static_cast<int>(n), kLookAhead, out.data());
     l.out.insert(l.out.end(), out.begin(), out.end());
     l.gains.insert(l.gains.end(), limiter.gains().begin(), limiter.gains().end());
   }

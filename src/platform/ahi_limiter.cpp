@@ -20,21 +20,34 @@ float need_of(float v) {
   return 1;
 }
 
+bool fits(float v) { return v < kTooHigh && v > kTooLow; }
+
 }  // namespace
 
-void Limiter::run(const float* mix, int frames, int16_t* out) {
+void Limiter::run(const float* mix, int frames, int ahead, int16_t* out) {
   const int known = frames + kLookAhead;
+  if (gain_ == 1) {
+    // Most often everything fits and rounding is all. A sample rounded to
+    // either end of the range may not have fitted: only then is it looked
+    // at again.
+    bool at_an_end = false;
+    for (int k = 2 * frames; k < 2 * (frames + ahead); ++k) at_an_end |= !fits(mix[k]);
+    for (int k = 0; k < 2 * frames; ++k) {
+      const int32_t v = to_integer_sample(mix[k], 32768.0f);
+      out[k] = static_cast<int16_t>(v);
+      at_an_end |= (v == 32767) | (v == -32768);
+    }
+    if (!at_an_end) {
+      if (!unity_ || gains_.size() != static_cast<size_t>(frames)) gains_.assign(static_cast<size_t>(frames), 1.0f);
+      unity_ = true;
+      return;
+    }
+  }
+  unity_ = false;
+  gains_.resize(static_cast<size_t>(frames));
   need_.resize(static_cast<size_t>(known));
-  bool any = false;
-  for (int k = 0; k < known; ++k) {
-    need_[k] = std::min(need_of(mix[2 * k]), need_of(mix[2 * k + 1]));
-    any |= need_[k] < 1;
-  }
-  gains_.assign(static_cast<size_t>(frames), 1.0f);
-  if (!any && gain_ == 1) {
-    for (int k = 0; k < 2 * frames; ++k) out[k] = to_s16(mix[k]);
-    return;
-  }
+  for (int k = 0; k < known; ++k)
+    need_[k] = k < frames + ahead ? std::min(need_of(mix[2 * k]), need_of(mix[2 * k + 1])) : 1.0f;
   // Backwards: the highest gain that meets every later need by falls of at
   // most kFall. A need kLookAhead or more frames on cannot lower it below 1.
   target_.resize(static_cast<size_t>(known));

@@ -28,10 +28,11 @@ class Limiter {
  public:
   static constexpr float kRelease = 1.0f / 4800;
 
-  // mix holds frames + kLookAhead interleaved stereo frames, full scale 1:
-  // the frames to put out, then those that follow them as far as they are
-  // known now. Writes frames frames to out.
-  void run(const float* mix, int frames, int16_t* out);
+  // mix holds frames interleaved stereo frames to put out (full scale 1),
+  // then the ahead (0 .. kLookAhead) frames that follow them as far as they
+  // are known now; any frames of the look-ahead not given fit. Writes
+  // frames frames to out.
+  void run(const float* mix, int frames, int ahead, int16_t* out);
   // The gain of each frame of the last call (for tests).
   const std::vector<float>& gains() const { return gains_; }
 
@@ -40,6 +41,7 @@ class Limiter {
   std::vector<float> need_;    // the largest gain each frame can take
   std::vector<float> target_;  // need met by falls of 1 / kLookAhead
   std::vector<float> gains_;
+  bool unity_ = false;  // gains_ holds only 1s
 };
 
 }  // namespace zorna::platform

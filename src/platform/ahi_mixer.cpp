@@ -28,17 +28,19 @@ void AudioMixer::mix(int16_t* out, int frames, std::vector<AHIRequest*>* finishe
   for (auto& v : voices_) v->mix(sum_.data(), frames, finished);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->done(); }),
                 voices_.end());
-  look_ahead(sum_.data() + 2 * static_cast<size_t>(frames));
-  limiter_.run(sum_.data(), frames, out);
+  const int ahead = look_ahead(sum_.data() + 2 * static_cast<size_t>(frames));
+  limiter_.run(sum_.data(), frames, ahead, out);
 }
 
-void AudioMixer::look_ahead(float* ahead) const {
+int AudioMixer::look_ahead(float* ahead) {
   // Below this no sum can round out of range: the look-ahead is not needed.
-  constexpr float kSafe = 0.999f;
+  constexpr float kSafe = 0.9999f;
+  if (voices_.size() == 1 && voices_[0]->exact()) return 0;
   float bound = 0;
   for (const auto& v : voices_) bound += v->peak_bound(kLookAhead);
-  if (bound <= kSafe) return;
-  for (const auto& v : voices_) v->preview(ahead, kLookAhead);
+  if (bound <= kSafe) return 0;
+  for (const auto& v : voices_) v->preview(ahead, kLookAhead, &scratch_);
+  return kLookAhead;
 }
 
 std::vector<AHIRequest*> AudioMixer::clear() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ahi.h"
@@ -33,11 +34,13 @@ class AudioMixer {
 
  private:
   // Adds what the voices play in the kLookAhead frames after this call to
-  // ahead, where their sum might not fit 16 bits.
-  void look_ahead(float* ahead) const;
+  // ahead and returns kLookAhead, where their sum might not fit 16 bits;
+  // else returns 0.
+  int look_ahead(float* ahead);
 
   std::vector<std::unique_ptr<Voice>> voices_;
   std::vector<float> sum_;
+  std::optional<Voice> scratch_;  // plays the look-ahead
   Limiter limiter_;
 };
 
