@@ -90,7 +90,7 @@ TEST(AudioQuit, SignalsStopTheSoundsBeforeTheirBuffersGo) {
   for (int number : {SIGTERM, SIGINT}) {
     LongClickData d;
     TempDir dir;
-    write_text(dir.file("script.txt"), std::string(kToTheIntroArticle) + "wait 1000000\n");
+    write_text(dir.file("script.txt"), std::string(kToTheIntroArticle) + "wait 5000000\n");
     Child child({ZORNA_BIN, "--headless", "--script", dir.file("script.txt"), "--trace", dir.file("trace.txt"),
                  "--progdir", d.data.dir.path(), "--audio-out", dir.file("out.wav")},
                 {{"ZORNA_FAULT", ""}}, dir.file("out.txt"), dir.file("err.txt"));
