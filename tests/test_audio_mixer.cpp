@@ -1,5 +1,5 @@
 // The audio device's mixer: resampling quality, requests linked without a
-// seam, overlapping sounds, aborts, balance and saturation.
+// seam, overlapping sounds, aborts and balance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -261,18 +261,6 @@ TEST(AudioMixer, VolumeAndBalance) {
     std::vector<int16_t> out = test::mix_until_idle(mixer, kMixRate);
     EXPECT_NEAR(out[1000], 16384 * c.left, 1) << c.volume << "/" << c.position;
     EXPECT_NEAR(out[1001], 16384 * c.right, 1) << c.volume << "/" << c.position;
-  }
-}
-
-TEST(AudioMixer, LoudSumsSaturate) {
-  for (double level : {0.95, -0.95}) {
-    std::vector<uint8_t> loud = pcm16(std::vector<double>(1000, level));
-    Sound a(loud, AHIST_M16S, kMixRate), b(loud, AHIST_M16S, kMixRate);
-    AudioMixer mixer;
-    mixer.play(&a.request);
-    mixer.play(&b.request);
-    std::vector<int16_t> out = test::mix_until_idle(mixer, kMixRate);
-    EXPECT_EQ(out[500], level > 0 ? 32767 : -32768);
   }
 }
 

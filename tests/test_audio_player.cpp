@@ -18,17 +18,6 @@ namespace {
 
 const std::string kTune = tune_path(1);
 
-// The renderer's straight output of the test module in a format's layout.
-std::vector<uint8_t> straight_render(const std::vector<uint8_t>& module, const AudioFormat& f, int32_t frames) {
-  PtModule* m = PtInit(module.data(), static_cast<uint32_t>(module.size()), f.freq,
-                       PtTest("", module.data(), 1200));
-  EXPECT_NE(m, nullptr);
-  std::vector<uint8_t> out(static_cast<size_t>(frames) * f.num_of_blocks);
-  PtRender(m, out.data(), out.data() + f.offset_byte, f.num_of_blocks, frames, 1, f.bit_depth, f.num_channels);
-  PtCleanup(m);
-  return out;
-}
-
 bool traced(const std::string& prefix) {
   for (const std::string& line : platform::captured_trace())
     if (line.rfind(prefix, 0) == 0) return true;

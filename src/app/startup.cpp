@@ -217,6 +217,7 @@ void shutdown_sequence() {
       PtPlayBase = nullptr;
     }
     if (fx_on()) {
+      stop_sounds();
       for (int slot = 0; slot < 2; ++slot) {
         mem_free(snd_buffer[slot]);
         snd_buffer[slot] = nullptr;

@@ -42,5 +42,8 @@ extern Process* sound_player;
 void load_sound(const char* path, int32_t slot);
 void play_sound(int32_t slot);
 void play_sound_routine();
+// Stops every sound still playing and returns once each sound process has
+// ended: nothing reads the sound buffers afterwards.
+void stop_sounds();
 
 }  // namespace zorna

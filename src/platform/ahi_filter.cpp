@@ -48,7 +48,12 @@ std::unique_ptr<ResampleFilter> make_filter(uint32_t rate) {
     double sum = 0;
     double h[kTaps];
     for (int j = 0; j < kTaps; ++j) sum += h[j] = tap(j - (kHalf - 1) - phase, fc);
-    for (int j = 0; j < kTaps; ++j) row[j] = static_cast<float>(h[j] / sum);
+    float magnitudes = 0;
+    for (int j = 0; j < kTaps; ++j) {
+      row[j] = static_cast<float>(h[j] / sum);
+      magnitudes += std::fabs(row[j]);
+    }
+    f->gain_bound = std::max(f->gain_bound, magnitudes);
   }
   return f;
 }

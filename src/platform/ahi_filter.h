@@ -21,6 +21,9 @@ struct ResampleFilter {
   bool bypass = true;  // same rate: the centre sample itself
   uint32_t phases = 1;
   std::vector<float> coeffs;  // phases rows of kTaps
+  // The largest sum of magnitudes of a row: no output sample is larger
+  // than this times the largest input sample under the taps.
+  float gain_bound = 1;
   const float* row(uint32_t p) const {
     uint32_t r = phases == L ? p : static_cast<uint32_t>(uint64_t{p} * phases / L);
     return coeffs.data() + static_cast<size_t>(r) * kTaps;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ahi_samples.h"
 
 namespace zorna::platform {
 
@@ -25,13 +24,23 @@ bool AudioMixer::remove(AHIRequest* request) {
 }
 
 void AudioMixer::mix(int16_t* out, int frames, std::vector<AHIRequest*>* finished) {
-  sum_.assign(2 * static_cast<size_t>(frames), 0.0f);
+  sum_.assign(2 * static_cast<size_t>(frames + kLookAhead), 0.0f);
   for (auto& v : voices_) v->mix(sum_.data(), frames, finished);
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->done(); }),
                 voices_.end());
-  const float* sum = sum_.data();
-  const size_t samples = sum_.size();
-  for (size_t k = 0; k < samples; ++k) out[k] = to_s16(sum[k]);
+  const int ahead = look_ahead(sum_.data() + 2 * static_cast<size_t>(frames));
+  limiter_.run(sum_.data(), frames, ahead, out);
+}
+
+int AudioMixer::look_ahead(float* ahead) {
+  // Below this no sum can round out of range: the look-ahead is not needed.
+  constexpr float kSafe = 0.9999f;
+  if (voices_.size() == 1 && voices_[0]->exact()) return 0;
+  float bound = 0;
+  for (const auto& v : voices_) bound += v->peak_bound(kLookAhead);
+  if (bound <= kSafe) return 0;
+  for (const auto& v : voices_) v->preview(ahead, kLookAhead, &scratch_);
+  return kLookAhead;
 }
 
 std::vector<AHIRequest*> AudioMixer::clear() {

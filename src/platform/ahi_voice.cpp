@@ -1,6 +1,7 @@
 #include "platform/ahi_voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zorna::platform {
@@ -142,8 +143,10 @@ bool Voice::remove(AHIRequest* request) {
 void Voice::finish_played(std::vector<AHIRequest*>* finished) {
   while (!chain_.empty() && chain_.front().end <= centre_) {
     AHIRequest* r = chain_.front().request;
-    r->io_Actual = r->io_Length;
-    finished->push_back(r);
+    if (finished) {  // not a preview
+      r->io_Actual = r->io_Length;
+      finished->push_back(r);
+    }
     chain_.pop_front();
     if (chain_.empty())
       tail_end_ = centre_ + kHalf;
@@ -153,6 +156,63 @@ void Voice::finish_played(std::vector<AHIRequest*>* finished) {
 }
 
 bool Voice::done() const { return chain_.empty() && centre_ >= tail_end_; }
+
+int64_t Voice::input_span(int frames) const {
+  double step = static_cast<double>(filter_->M) / filter_->L;  // input frames an output frame
+  for (const Entry& e : chain_) step = std::max(step, static_cast<double>(e.filter->M) / e.filter->L);
+  return kHalf + 2 + static_cast<int64_t>(frames * step);
+}
+
+bool Voice::exact() const {
+  bool exact = filter_->bypass && gain_left_ <= 1 && gain_right_ <= 1;
+  for (const Entry& e : chain_) exact &= e.filter->bypass && e.gain_left <= 1 && e.gain_right <= 1;
+  return exact;
+}
+
+void Voice::take_state_of(const Voice& other, int frames) {
+  chain_ = other.chain_;
+  filter_ = other.filter_;
+  gain_left_ = other.gain_left_;
+  gain_right_ = other.gain_right_;
+  phase_ = other.phase_;
+  centre_ = other.centre_;
+  tail_end_ = other.tail_end_;
+  stereo_until_ = other.stereo_until_;
+  base_ = centre_ - (kHalf - 1);
+  end_ = std::min(other.end_, centre_ + input_span(frames));
+  const int64_t from = base_ - other.base_;
+  std::copy(other.left_.begin() + from, other.left_.begin() + from + (end_ - base_), left_.begin());
+  std::copy(other.right_.begin() + from, other.right_.begin() + from + (end_ - base_), right_.begin());
+}
+
+void Voice::preview(float* out, int frames, std::optional<Voice>* scratch) const {
+  if (*scratch)
+    (*scratch)->take_state_of(*this, frames);
+  else
+    scratch->emplace(*this);
+  (*scratch)->mix(out, frames, nullptr);
+}
+
+float Voice::peak_bound(int frames) const {
+  if (done()) return 0;
+  float gain = std::max(gain_left_, gain_right_);
+  float filter_gain = filter_->gain_bound;
+  for (const Entry& e : chain_) {
+    gain = std::max({gain, e.gain_left, e.gain_right});
+    filter_gain = std::max(filter_gain, e.filter->gain_bound);
+  }
+  // The input frames under the taps meanwhile; where they are not decoded
+  // yet, any sample is at most full scale.
+  const int64_t from = centre_ - (kHalf - 1);
+  const int64_t to = centre_ + input_span(frames);
+  float peak = 1;
+  if (to <= end_) {
+    peak = 0;
+    for (int64_t k = from - base_; k < to - base_; ++k)
+      peak = std::max({peak, std::fabs(left_[k]), std::fabs(right_[k])});
+  }
+  return gain * filter_gain * peak;
+}
 
 void Voice::mix(float* out, int frames, std::vector<AHIRequest*>* finished) {
   int n = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/ahi.h"
@@ -28,6 +29,16 @@ class Voice {
   // Adds frames output frames (interleaved stereo) to out; appends every
   // request that has been played to its end to finished.
   void mix(float* out, int frames, std::vector<AHIRequest*>* finished);
+  // Adds the next frames output frames to out as mix would, but leaves the
+  // voice and its requests as they are; scratch (made once, kept by the
+  // caller) plays them.
+  void preview(float* out, int frames, std::optional<Voice>* scratch) const;
+  // No output sample of the next frames frames is larger than this in
+  // magnitude (full scale 1).
+  float peak_bound(int frames) const;
+  // Each output sample is an input sample at a volume of at most 1: alone,
+  // this voice always fits.
+  bool exact() const;
   // Nothing more to play: no request left and the filter has rung out.
   bool done() const;
   // Every request still held, for a device that stops.
@@ -45,6 +56,12 @@ class Voice {
   };
 
   Entry entry_for(AHIRequest* request, int64_t start) const;
+  // The input frames past the centre that the next frames output frames
+  // read, at most.
+  int64_t input_span(int frames) const;
+  // This voice's state as other's, with only the decoded frames that the
+  // next frames output frames read.
+  void take_state_of(const Voice& other, int frames);
   // Decodes input frames [from, to) (inside the buffer) from the chain.
   void decode(int64_t from, int64_t to);
   // Moves the filter's window to the buffer's start and decodes ahead.

@@ -130,6 +130,16 @@ std::vector<int16_t> mix_until_idle(platform::AudioMixer& mixer, size_t max_fram
   return out;
 }
 
+std::vector<uint8_t> straight_render(const std::vector<uint8_t>& module, const AudioFormat& f, int32_t frames) {
+  PtModule* m = PtInit(module.data(), static_cast<uint32_t>(module.size()), f.freq,
+                       PtTest("", module.data(), 1200));
+  EXPECT_NE(m, nullptr);
+  std::vector<uint8_t> out(static_cast<size_t>(frames) * f.num_of_blocks);
+  PtRender(m, out.data(), out.data() + f.offset_byte, f.num_of_blocks, frames, 1, f.bit_depth, f.num_channels);
+  PtCleanup(m);
+  return out;
+}
+
 size_t sounding_frames(const std::vector<int16_t>& samples) {
   auto loud = [](int16_t v) { return v != 0; };
   auto first = std::find_if(samples.begin(), samples.end(), loud);

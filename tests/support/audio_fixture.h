@@ -73,6 +73,10 @@ std::vector<int16_t> mix_until_idle(platform::AudioMixer& mixer, size_t max_fram
 std::vector<int16_t> play_alone(const std::vector<uint8_t>& bytes, uint32_t sample_type, uint32_t rate,
                                 size_t max_frames = 48000 * 20);
 
+// The renderer's straight output of a module, from its start, in a
+// format's layout.
+std::vector<uint8_t> straight_render(const std::vector<uint8_t>& module, const AudioFormat& f, int32_t frames);
+
 // Frames from the first sounding one to the last (0 when all are silent).
 size_t sounding_frames(const std::vector<int16_t>& samples);
 
