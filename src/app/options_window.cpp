@@ -1,5 +1,6 @@
 // The options window: the 3D driver check, then a small window on the
 // desktop where the user picks display, sound and audio format.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -107,15 +108,13 @@ void free_dragbar() {
 }
 
 // Reads the background picture; a short file leaves the bytes it lacks
-// black, so the drawing never reads past the buffer.
+// black, so the drawing never reads past the buffer. Of a longer file only
+// the bytes the drawing shows are read.
 bool read_background() {
   std::FILE* f = open_file("PROGDIR:data/background.rgb", "rb");
   if (!f) return false;
-  std::fseek(f, 0, SEEK_END);
-  file_size = static_cast<int32_t>(std::ftell(f));
-  std::fseek(f, 0, SEEK_SET);
-  int32_t size = file_size > kBackgroundBytes ? file_size : kBackgroundBytes;
-  buffer_for_screen = static_cast<uint8_t*>(mem_alloc_clear(static_cast<size_t>(size)));
+  file_size = static_cast<int32_t>(std::min<int64_t>(file_length(f), kBackgroundBytes));
+  buffer_for_screen = static_cast<uint8_t*>(mem_alloc_clear(kBackgroundBytes));
   if (!buffer_for_screen) {
     std::fclose(f);
     return false;

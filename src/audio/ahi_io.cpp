@@ -36,11 +36,4 @@ void fill_write(AHIRequest* r, void* data, uint32_t length, uint32_t frequency, 
   r->ln_Pri = pri;
 }
 
-int32_t file_length(std::FILE* f) {
-  std::fseek(f, 0, SEEK_END);
-  long length = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  return length > 0 ? static_cast<int32_t>(length) : 0;
-}
-
 }  // namespace zorna

@@ -1,6 +1,5 @@
 // What the player and the sound processes share: each one's own
-// connection to the audio device, the write requests they fill, and the
-// length of a file they read.
+// connection to the audio device and the write requests they fill.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +26,5 @@ void close_ahi(AhiConnection* c);
 // (if any) ends.
 void fill_write(AHIRequest* r, void* data, uint32_t length, uint32_t frequency, uint32_t sample_type,
                 AHIRequest* link, int8_t pri);
-
-// The length of an open file in bytes; the file is at its start again.
-int32_t file_length(std::FILE* f);
 
 }  // namespace zorna

@@ -26,6 +26,7 @@ int32_t priority = 0;
 namespace {
 
 constexpr uint32_t kTestBytes = 1200;
+constexpr int64_t kMaxModuleBytes = int64_t{64} << 20;
 bool g_tune = false;  // a tune is held: started and not yet stopped
 
 int16_t start_failed() {
@@ -94,8 +95,12 @@ int16_t play_module(const char* path) {
     std::puts("can't open module");
     return start_failed();
   }
-  fib.fib_Size = file_length(fp_mod_filename);
-  modbuf = static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(fib.fib_Size)));
+  // A file larger than any module is not read: it fails as one that finds
+  // no memory.
+  const int64_t size = file_length(fp_mod_filename);
+  const bool fits = size <= kMaxModuleBytes;
+  fib.fib_Size = fits ? static_cast<int32_t>(size) : 0;
+  modbuf = fits ? static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(fib.fib_Size))) : nullptr;
   if (!modbuf) {
     std::puts("can't malloc for module");
     std::fclose(fp_mod_filename);

@@ -21,6 +21,7 @@ Process* sound_player = nullptr;
 namespace {
 
 constexpr uint32_t kSoundFrequency = 8000;
+constexpr int64_t kMaxSoundBytes = int64_t{16} << 20;  // 35 minutes
 constexpr int8_t kSoundPriority = 127;
 
 // A sound process started and not yet seen to end. It sets ended as its
@@ -65,7 +66,14 @@ void play_until_end_or_break(AHIRequest* r) {
 void load_sound(const char* path, int32_t slot) {
   std::FILE* f = open_file(path, "rb");
   if (!f) end_without_sounds();
-  sound_file_size[slot] = file_length(f);
+  // A file too large to be a click is not read: it ends the start as a
+  // missing one.
+  const int64_t size = file_length(f);
+  if (size > kMaxSoundBytes) {
+    std::fclose(f);
+    end_without_sounds();
+  }
+  sound_file_size[slot] = static_cast<int32_t>(size);
   snd_buffer[slot] = static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(sound_file_size[slot])));
   // Without its buffer the slot plays nothing.
   size_t got = 0;

@@ -28,6 +28,10 @@ bool right_column = false;
 
 namespace {
 
+// Far more text than the most strips an article can have will show; a
+// larger file is not read.
+constexpr int64_t kMaxArticleBytes = int64_t{16} << 20;
+
 int32_t text_size = 0;
 bool end_seen = false;  // the end byte was met in this article
 
@@ -143,18 +147,16 @@ void release_text() {
   drop_full_picture();
 }
 
-// Reads the article file into text_article; false after its line.
+// Reads the article file into text_article; false after its line. An
+// article larger than kMaxArticleBytes fails as one without memory for it.
 bool read_article(const char* path) {
   std::FILE* f = open_file(path, "rb");
   if (!f) {
     std::printf("can't open file %s\n", path);
     return false;
   }
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  if (size < 0) size = 0;
-  text_article = static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(size)));
+  const int64_t size = file_length(f);
+  text_article = size <= kMaxArticleBytes ? static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(size))) : nullptr;
   if (!text_article) {
     std::printf("sorry, can't malloc for article %s\n", path);
     std::fclose(f);

@@ -140,17 +140,7 @@ std::string fixture_article_text(const FixtureArticle& a) {
 }
 
 void link_fixture_copy(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out) {
-  const fs::path src = fs::path(from) / "data";
-  for (const auto& entry : fs::recursive_directory_iterator(src)) {
-    if (entry.is_directory()) continue;
-    const std::string rel = fs::relative(entry.path(), src).string();
-    bool skip = false;
-    for (const std::string& name : leave_out) skip = skip || name == rel;
-    if (skip) continue;
-    const fs::path dst = fs::path(to) / "data" / rel;
-    fs::create_directories(dst.parent_path());
-    fs::create_symlink(entry.path(), dst);
-  }
+  copy_data_tree(from + "/data", to + "/data", leave_out);
 }
 
 }  // namespace zorna::test

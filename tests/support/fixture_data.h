@@ -43,8 +43,8 @@ std::string fixture_article_text(const FixtureArticle& article);
 // Writes the whole data set into progdir/data.
 void write_fixture_data(const std::string& progdir);
 
-// Makes to/data a copy of from/data out of symbolic links, leaving out the
-// named files (paths under data/).
+// Makes to/data a copy of from/data (hard links), leaving out the named
+// files (paths under data/).
 void link_fixture_copy(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out);
 
 }  // namespace zorna::test

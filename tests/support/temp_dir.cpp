@@ -58,18 +58,26 @@ std::vector<uint8_t> raw_picture(int width, int height, uint16_t word) {
   return bytes;
 }
 
-void link_data_copy(const std::string& dir) {
-  fs::path src = ZORNA_DATA;
-  for (const auto& entry : fs::recursive_directory_iterator(src)) {
-    fs::path rel = fs::relative(entry.path(), src);
-    fs::path dst = fs::path(dir) / "data" / rel;
+void copy_data_tree(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out) {
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path rel = fs::relative(entry.path(), from);
+    const fs::path dst = fs::path(to) / rel;
+    bool skip = false;
+    for (const std::string& name : leave_out) skip = skip || name == rel.generic_string();
+    if (skip) continue;
     if (entry.is_directory()) {
       fs::create_directories(dst);
-    } else {
-      fs::create_directories(dst.parent_path());
-      fs::create_symlink(entry.path(), dst);
+      continue;
     }
+    fs::create_directories(dst.parent_path());
+    // A hard link where the file system allows it, else a copy: the program
+    // follows no link out of its PROGDIR.
+    std::error_code ec;
+    fs::create_hard_link(entry.path(), dst, ec);
+    if (ec) fs::copy_file(entry.path(), dst);
   }
 }
+
+void link_data_copy(const std::string& dir) { copy_data_tree(ZORNA_DATA, dir + "/data", {}); }
 
 }  // namespace zorna::test

@@ -33,8 +33,12 @@ std::string read_text(const std::string& path);
 // same word.
 std::vector<uint8_t> raw_picture(int width, int height, uint16_t word);
 
-// A copy of the generated data directory (build/data) in dir/data, made of
-// symbolic links, so that a test can remove or replace single files.
+// A copy of the directory tree from in to, made of hard links where it can
+// be (else of copies), leaving out the named files (paths under from). A
+// test removes a file before it writes another in its place.
+void copy_data_tree(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out);
+
+// A copy of the generated data directory (build/data) in dir/data.
 void link_data_copy(const std::string& dir);
 
 }  // namespace zorna::test
