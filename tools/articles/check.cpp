@@ -1,7 +1,5 @@
 #include "check.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,11 +27,14 @@ class ProgdirScope {
   std::string saved_;
 };
 
+// The size of the file as the reader would open it, or -1 when it opens
+// nothing.
 long host_file_size(std::string_view name) {
-  const std::string path = platform::resolve_path(name);
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return static_cast<long>(st.st_size);
+  std::FILE* f = open_file(name, "rb");
+  if (!f) return -1;
+  const long size = static_cast<long>(file_length(f));
+  std::fclose(f);
+  return size;
 }
 
 // The article's name as the reader opens it, or "" when it is not under
