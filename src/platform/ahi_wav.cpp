@@ -1,8 +1,11 @@
 #include "platform/ahi_wav.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/ahi_filter.h"
+#include "platform/run_files.h"
 
 namespace zorna::platform {
 namespace {
@@ -23,13 +26,18 @@ void le16(uint8_t* p, uint16_t v) {
 bool WavWriter::open(const std::string& path) {
   finish();
   file_ = std::fopen(path.c_str(), "wb");
+  path_ = path;
+  failed_ = false;
   frames_ = 0;
+  seekable_ = file_ && std::fseek(file_, 0, SEEK_SET) == 0;
   if (file_) header();
   return file_ != nullptr;
 }
 
 void WavWriter::header() {
-  const uint64_t data = std::min<uint64_t>(frames_ * kFrameBytes, 0xFFFFFFFFu - 36);
+  // A pipe cannot have its header completed: it gives the largest size.
+  constexpr uint64_t kMaxData = 0xFFFFFFFFu - 36;
+  const uint64_t data = seekable_ ? std::min<uint64_t>(frames_ * kFrameBytes, kMaxData) : kMaxData;
   uint8_t h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                    16,  0,   0,   0,   0, 0, 0, 0, 0,   0,   0,   0,   0,   0,   0,   0,
                    0,   0,   0,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
@@ -41,8 +49,14 @@ void WavWriter::header() {
   le16(h + 32, kFrameBytes);
   le16(h + 34, 16);
   le32(h + 40, static_cast<uint32_t>(data));
-  std::fseek(file_, 0, SEEK_SET);
-  std::fwrite(h, 1, sizeof h, file_);
+  check((!seekable_ || std::fseek(file_, 0, SEEK_SET) == 0) && std::fwrite(h, 1, sizeof h, file_) == sizeof h);
+}
+
+void WavWriter::check(bool written) {
+  const int error = errno;
+  if (written || failed_) return;
+  failed_ = true;
+  output_write_failed("zorna: cannot write audio file '" + path_ + "': " + std::strerror(error));
 }
 
 void WavWriter::write(const int16_t* frames, int count) {
@@ -52,7 +66,7 @@ void WavWriter::write(const int16_t* frames, int count) {
   for (size_t done = 0; done < samples;) {
     const size_t n = std::min(samples - done, sizeof bytes / 2);
     for (size_t k = 0; k < n; ++k) le16(bytes + 2 * k, static_cast<uint16_t>(frames[done + k]));
-    std::fwrite(bytes, 2, n, file_);
+    check(std::fwrite(bytes, 2, n, file_) == n);
     done += n;
   }
   frames_ += static_cast<uint64_t>(count);
@@ -60,8 +74,8 @@ void WavWriter::write(const int16_t* frames, int count) {
 
 void WavWriter::finish() {
   if (!file_) return;
-  header();
-  std::fclose(file_);
+  if (seekable_) header();
+  check(std::fclose(file_) == 0);
   file_ = nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The --audio-out file: a WAV file of 48000 Hz 16-bit stereo frames, its
-// header completed when it is finished. Internal to the platform layer.
+// header completed when it is finished (a pipe's header gives the largest
+// size instead). Internal to the platform layer.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,8 @@ class WavWriter {
  public:
   ~WavWriter() { finish(); }
   // Creates the file with a header for no frames yet; false when it
-  // cannot be written.
+  // cannot be created. A write that fails later is said once on standard
+  // error and makes the run end with the status of a failed output.
   bool open(const std::string& path);
   bool is_open() const { return file_ != nullptr; }
   void write(const int16_t* frames, int count);
@@ -21,7 +23,11 @@ class WavWriter {
 
  private:
   void header();
+  void check(bool written);
   std::FILE* file_ = nullptr;
+  std::string path_;
+  bool failed_ = false;
+  bool seekable_ = true;
   uint64_t frames_ = 0;
 };
 

@@ -60,7 +60,8 @@ void count_message_taken();
 void trace_message(const IntuiMessage* message);
 // One trace line, as formatted.
 void trace_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void open_trace(const std::string& path);
+// Creates the trace file (none for ""); false when it cannot be created.
+bool open_trace(const std::string& path);
 void reset_trace_counts();
 // The window whose frame the next presentation's trace line describes.
 void note_presented_window(Window* window);

@@ -1,9 +1,11 @@
 #include "platform/fault.h"
 
 #include <atomic>
-#include <charconv>
+#include <climits>
 #include <mutex>
 #include <set>
+
+#include "platform/numbers.h"
 
 namespace zorna::platform {
 namespace {
@@ -21,24 +23,19 @@ std::mutex g_lock;  // allocations also happen in the audio processes
 long g_alloc_count = 0;
 long g_texture_count = 0;
 
-bool parse_long(std::string_view text, long* out) {
-  if (text.empty()) return false;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    b += 2;
-    base = 16;
-  }
-  bool neg = false;
-  if (base == 10 && *b == '-') {
-    neg = true;
-    ++b;
-  }
-  long v = 0;
-  auto r = std::from_chars(b, e, v, base);
-  if (r.ec != std::errc() || r.ptr != e) return false;
-  *out = neg ? -v : v;
+// A count, from 1.
+bool parse_count(std::string_view text, long* out) {
+  int64_t v = 0;
+  if (!parse_integer(text, &v) || v < 1 || v > LONG_MAX) return false;
+  *out = static_cast<long>(v);
+  return true;
+}
+
+// A reason code: any int.
+bool parse_code(std::string_view text, int* out) {
+  int64_t v = 0;
+  if (!parse_integer(text, &v) || v < INT_MIN || v > INT_MAX) return false;
+  *out = static_cast<int>(v);
   return true;
 }
 
@@ -56,24 +53,25 @@ bool parse_entry(std::string_view entry, Faults& f) {
   std::string_view arg = entry.substr(colon + 1);
   long n = 0;
   if (key == "alloc") {
-    if (!parse_long(arg, &n) || n < 1) return false;
+    if (!parse_count(arg, &n)) return false;
     f.allocs.insert(n);
     return true;
   }
   if (key == "screen" || key == "context") {
-    if (!parse_long(arg, &n)) return false;
-    f.codes.emplace_back(std::string(key), static_cast<int>(n));
+    int code = 0;
+    if (!parse_code(arg, &code)) return false;
+    f.codes.emplace_back(std::string(key), code);
     return true;
   }
   if (key == "texture") {
     auto c2 = arg.find(':');
-    long code = -3;
+    int code = -3;
     if (c2 != std::string_view::npos) {
-      if (!parse_long(arg.substr(c2 + 1), &code)) return false;
+      if (!parse_code(arg.substr(c2 + 1), &code)) return false;
       arg = arg.substr(0, c2);
     }
-    if (!parse_long(arg, &n) || n < 1) return false;
-    f.textures.emplace_back(n, static_cast<int>(code));
+    if (!parse_count(arg, &n)) return false;
+    f.textures.emplace_back(n, code);
     return true;
   }
   if (key == "w3d-drivers") {

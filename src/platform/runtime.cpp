@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/ahi_device.h"
@@ -18,6 +18,7 @@
 #include "platform/exec.h"
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/run_files.h"
 #include "platform/script.h"
 #include "platform/trace.h"
 
@@ -75,8 +76,10 @@ const char kHelp[] =
     "  shot NAME           write the frame on view to NAME.png\n"
     "\n"
     "Exit status: 0 for every end of the program itself; 2 for a usage or\n"
-    "script error; 3 when, headless, the script ended while the program\n"
-    "waits for input.\n"
+    "script error, or an output file that cannot be created; 3 when, headless,\n"
+    "the script ended while the program waits for input; 4 when writing the\n"
+    "trace, the audio file or a shot failed during the run (said on standard\n"
+    "error). SIGINT, SIGTERM and SIGHUP end the run through the program's quit.\n"
     "\n"
     "Environment: ZORNA_FAULT=entry,... makes platform operations fail, for\n"
     "tests (see docs/headless.md).\n";
@@ -133,6 +136,8 @@ void post_close_if_requested() {
 }
 
 int start(int argc, char** argv) {
+  guard_standard_descriptors();
+  bool shots = false;  // the shots directory is named or used
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t k = 0; k < args.size(); ++k) {
     std::string arg = args[k];
@@ -162,6 +167,7 @@ int start(int argc, char** argv) {
       g_options.script = take();
     } else if (arg == "--shots") {
       g_options.shots = take();
+      shots = true;
     } else if (arg == "--trace") {
       g_options.trace = take();
     } else if (arg == "--audio-out") {
@@ -183,19 +189,22 @@ int start(int argc, char** argv) {
     if (!parse_faults(faults, &bad)) usage("ZORNA_FAULT: unknown entry '" + bad + "'");
   }
   if (!g_options.script.empty()) {
-    std::ifstream in(g_options.script, std::ios::binary);
-    if (!in) usage("cannot read script '" + g_options.script + "'");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, why;
+    if (!read_script_file(g_options.script, &text, &why))
+      fail_usage("zorna: cannot read script '" + g_options.script + "': " + why);
     Script script;
     std::string error;
-    if (!parse_script(text.str(), g_options.script, &script, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(2);
-    }
+    if (!parse_script(text, g_options.script, &script, &error)) fail_usage(error);
+    for (const ScriptBatch& b : script.batches)
+      for (const ScriptCommand& c : b.commands) shots = shots || c.kind == ScriptCommand::kShot;
     g_script.load(std::move(script));
   }
   set_progdir(g_options.progdir.empty() ? default_progdir() : g_options.progdir);
+  // Outputs that cannot be made end the run before it starts.
+  if (std::string why; shots && !writable_directory(g_options.shots, &why))
+    fail_usage("zorna: cannot write shots into '" + g_options.shots + "': " + why);
+  if (!open_trace(g_options.trace))
+    fail_usage("zorna: cannot write trace file '" + g_options.trace + "': " + std::strerror(errno));
 
   if (g_options.headless) {
     g_backend = make_headless_backend();
@@ -206,10 +215,12 @@ int start(int argc, char** argv) {
       g_backend = make_nodisplay_backend();
     }
   }
-  open_trace(g_options.trace);
   start_audio();
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
+  // A closed terminal ends the run as an interrupt does: through the quit,
+  // with every output finished. A signal ignored when the run started (as
+  // nohup does) stays ignored.
+  for (int number : {SIGINT, SIGTERM, SIGHUP})
+    if (std::signal(number, on_signal) == SIG_IGN) std::signal(number, SIG_IGN);
   return -1;
 }
 
@@ -245,6 +256,9 @@ void end_program(int status) {
   for (auto hook : g_exit_hooks) hook();
   if (g_backend) g_backend->finish();
   std::fflush(nullptr);
+  // The trace's exit line holds the program's own status; an output that
+  // was not written in full changes the process's.
+  if (output_failed()) status = kOutputFailedStatus;
   if (running_processes() == 0) {
     reap_processes();
     g_backend.reset();

@@ -1,34 +1,14 @@
 #include "platform/script.h"
 
-#include <charconv>
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/numbers.h"
+#include "platform/run_files.h"
 #include "platform/runtime.h"
 
 namespace zorna::platform {
 namespace {
-
-bool parse_number(const std::string& word, long* out) {
-  const char* b = word.data();
-  const char* e = b + word.size();
-  int base = 10;
-  bool neg = false;
-  if (b != e && *b == '-') {
-    neg = true;
-    ++b;
-  }
-  if (e - b > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X')) {
-    b += 2;
-    base = 16;
-  }
-  if (b == e) return false;
-  long v = 0;
-  auto r = std::from_chars(b, e, v, base);
-  if (r.ec != std::errc() || r.ptr != e) return false;
-  *out = neg ? -v : v;
-  return true;
-}
 
 bool valid_shot_name(const std::string& n) {
   if (n.empty() || n == "." || n == "..") return false;
@@ -42,15 +22,22 @@ constexpr int64_t kMaxTicks = int64_t{1} << 62;
 struct Syntax {
   const char* word;
   ScriptCommand::Kind kind;
-  int args;  // numeric arguments
+  int args;         // numeric arguments
+  int64_t lo, hi;   // the range of every argument
+  const char* range;  // the error when one is outside it
 };
 
 const Syntax kSyntax[] = {
-    {"press", ScriptCommand::kPress, 1},   {"release", ScriptCommand::kRelease, 1},
-    {"key", ScriptCommand::kKey, 1},       {"qualifier", ScriptCommand::kQualifier, 1},
-    {"move", ScriptCommand::kMove, 2},     {"click", ScriptCommand::kClick, 2},
-    {"char", ScriptCommand::kChar, 1},     {"cycle", ScriptCommand::kCycle, 2},
-    {"gadget", ScriptCommand::kGadget, 1}, {"close", ScriptCommand::kClose, 0},
+    {"press", ScriptCommand::kPress, 1, 0, 0x7F, "key codes are 0 to 0x7f"},
+    {"release", ScriptCommand::kRelease, 1, 0, 0x7F, "key codes are 0 to 0x7f"},
+    {"key", ScriptCommand::kKey, 1, 0, 0x7F, "key codes are 0 to 0x7f"},
+    {"qualifier", ScriptCommand::kQualifier, 1, 0, 0xFFFF, "qualifier is 16 bits"},
+    {"move", ScriptCommand::kMove, 2, -32768, 32767, "pointer position out of range"},
+    {"click", ScriptCommand::kClick, 2, -32768, 32767, "pointer position out of range"},
+    {"char", ScriptCommand::kChar, 1, 0, 255, "char codes are 0 to 255"},
+    {"cycle", ScriptCommand::kCycle, 2, 0, 0xFFFF, "gadget ids and entries are 0 to 0xffff"},
+    {"gadget", ScriptCommand::kGadget, 1, 0, 0xFFFF, "gadget ids are 0 to 0xffff"},
+    {"close", ScriptCommand::kClose, 0, 0, 0, ""},
 };
 
 }  // namespace
@@ -76,12 +63,12 @@ bool parse_script(const std::string& text, const std::string& file, Script* out,
     const std::string& cmd = w[0];
     ScriptCommand c;
     c.line = line;
-    std::vector<long> nums;
+    std::vector<int64_t> nums;
     auto numbers = [&](size_t count) {
       if (w.size() != count + 1) return false;
       for (size_t k = 1; k <= count; ++k) {
-        long v = 0;
-        if (!parse_number(w[k], &v)) return false;
+        int64_t v = 0;
+        if (!parse_integer(w[k], &v)) return false;
         nums.push_back(v);
       }
       return true;
@@ -100,6 +87,8 @@ bool parse_script(const std::string& text, const std::string& file, Script* out,
       known = true;
       if (!numbers(static_cast<size_t>(s.args)))
         return fail(cmd + " takes " + std::to_string(s.args) + (s.args == 1 ? " number" : " numbers"));
+      for (int64_t v : nums)
+        if (v < s.lo || v > s.hi) return fail(s.range);
       c.kind = s.kind;
       if (s.args > 0) c.a = static_cast<int>(nums[0]);
       if (s.args > 1) c.b = static_cast<int>(nums[1]);
@@ -122,14 +111,6 @@ bool parse_script(const std::string& text, const std::string& file, Script* out,
         return fail("unknown command '" + cmd + "'");
       }
     }
-    bool coded = c.kind == ScriptCommand::kPress || c.kind == ScriptCommand::kRelease ||
-                 c.kind == ScriptCommand::kKey;
-    if (coded && (c.a < 0 || c.a > 0x7F)) return fail("key codes are 0 to 0x7f");
-    if (c.kind == ScriptCommand::kQualifier && (c.a < 0 || c.a > 0xFFFF)) return fail("qualifier is 16 bits");
-    if ((c.kind == ScriptCommand::kMove || c.kind == ScriptCommand::kClick) &&
-        (c.a < -32768 || c.a > 32767 || c.b < -32768 || c.b > 32767))
-      return fail("pointer position out of range");
-    if (c.kind == ScriptCommand::kChar && (c.a < 0 || c.a > 255)) return fail("char codes are 0 to 255");
     if (script.batches.empty() || script.batches.back().due != now) script.batches.push_back({now, {}});
     script.batches.back().commands.push_back(c);
   }
@@ -232,7 +213,8 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
       break;
     case ScriptCommand::kShot: {
       std::string path = options().shots + "/" + c.name + ".png";
-      if (!write_png(path, w)) fail_usage(script_.file + ":" + std::to_string(c.line) + ": cannot write " + path);
+      if (!write_png(path, w))
+        output_write_failed(script_.file + ":" + std::to_string(c.line) + ": cannot write " + path);
       break;
     }
   }

@@ -3,12 +3,15 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/run_files.h"
 
 namespace zorna::platform {
 namespace {
@@ -24,15 +27,30 @@ std::vector<std::vector<uint32_t>> g_frames;
 
 long long tick() { return static_cast<long long>(now_ticks()); }
 
+std::string g_path;
+bool g_failed = false;
+
+// Said once; the run goes on without the trace and ends with the status of
+// a failed output.
+void write_failed() {
+  const int error = errno;
+  if (g_failed) return;
+  g_failed = true;
+  output_write_failed("zorna: cannot write trace file '" + g_path + "': " + std::strerror(error));
+}
+
 }  // namespace
 
-void open_trace(const std::string& path) {
+bool open_trace(const std::string& path) {
+  g_path = path;
+  g_failed = false;
   if (!path.empty()) g_trace = std::fopen(path.c_str(), "w");
+  return path.empty() || g_trace;
 }
 
 void close_trace() {
   std::lock_guard<std::mutex> g(g_lock);
-  if (g_trace) std::fclose(g_trace);
+  if (g_trace && std::fclose(g_trace) != 0) write_failed();
   g_trace = nullptr;
 }
 
@@ -44,10 +62,7 @@ void trace_line(const char* fmt, ...) {
   va_start(ap, fmt);
   std::vsnprintf(line, sizeof line, fmt, ap);
   va_end(ap);
-  if (g_trace) {
-    std::fputs(line, g_trace);
-    std::fputc('\n', g_trace);
-  }
+  if (g_trace && !g_failed && (std::fputs(line, g_trace) == EOF || std::fputc('\n', g_trace) == EOF)) write_failed();
   if (g_capture) g_captured.emplace_back(line);
 }
 
