@@ -153,12 +153,12 @@ TEST(Desktop, OptionsWindowTakesTypedCharacters) {
   EXPECT_TRUE(none_is(got, "class=0x400 code=0x10 ")) << "Q came as a raw key as well";
 }
 
-// Ctrl-C (SIGINT) and SIGTERM ask the window open to close; the options
-// window then quits as "NO WAY!" does.
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP ask the window open to close; the
+// options window then quits as "NO WAY!" does.
 TEST(Desktop, InterruptClosesTheOptionsWindow) {
   START_XVFB(x, 1024, 768);
   Progdir p;
-  for (int number : {SIGINT, SIGTERM}) {
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
     DesktopRun run(x, p, "", {});
     ASSERT_FALSE(x.wait_window(kOptionsTitle, kWindowSeconds).empty()) << run.err();
     run.child->signal(number);

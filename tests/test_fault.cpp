@@ -44,7 +44,11 @@ TEST(Faults, EmptyDriverListMeansNoDrivers) {
 
 TEST(Faults, RejectsUnknownAndMalformedEntries) {
   FaultGuard guard;
-  for (const char* list : {"nonsense", "alloc:", "alloc:0", "alloc:x", "texture:1:abc", "screen:", "window:3"}) {
+  for (const char* list : {"nonsense", "alloc:", "alloc:0", "alloc:x", "texture:1:abc", "screen:", "window:3",
+                           // one sign, then digits, in range
+                           "alloc:--3", "alloc:99999999999999999999", "screen:--5", "screen:+-5",
+                           "screen:--9223372036854775808", "context:4294967293", "texture:1:--19",
+                           "texture:4294967297:2147483648"}) {
     std::string bad;
     EXPECT_FALSE(parse_faults(list, &bad)) << list;
     EXPECT_EQ(bad, list);

@@ -4,23 +4,10 @@
 
 #include <regex>
 
-#include "support/fixture_data.h"
 #include "support/run.h"
 
 namespace zorna::test {
 namespace {
-
-// A PROGDIR with the small fixture data set, independent of the generated
-// art.
-struct MinimalProgdir {
-  TempDir dir;
-  MinimalProgdir() { write_fixture_data(dir.path()); }
-  RunOptions options() const {
-    RunOptions o;
-    o.progdir = dir.path();
-    return o;
-  }
-};
 
 TEST(Runner, ScriptErrorsNameTheFileAndLine) {
   struct Case {
@@ -39,6 +26,17 @@ TEST(Runner, ScriptErrorsNameTheFileAndLine) {
       {"shot ../x\n", 1, "shot takes a file name"},
       {"key 12abc\n", 1, "key takes 1 number"},
       {"wait 0x3fffffffffffffff\nwait 2\n", 2, "the waits add up to more than 4611686018427387904 ticks"},
+      // One sign, then digits; ranges are checked before narrowing.
+      {"wait --5\n", 1, "wait takes a number of ticks"},
+      {"wait +-5\n", 1, "wait takes a number of ticks"},
+      {"wait 99999999999999999999\n", 1, "wait takes a number of ticks"},
+      {"key --9223372036854775808\n", 1, "key takes 1 number"},
+      {"key -9223372036854775808\n", 1, "key codes are 0 to 0x7f"},
+      {"key 4294967312\n", 1, "key codes are 0 to 0x7f"},
+      {"char 4294967309\n", 1, "char codes are 0 to 255"},
+      {"move 4294967296 0\n", 1, "pointer position out of range"},
+      {"cycle 0 4294967297\n", 1, "gadget ids and entries are 0 to 0xffff"},
+      {"gadget -4294967294\n", 1, "gadget ids are 0 to 0xffff"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -61,6 +59,8 @@ TEST(Runner, UsageErrorsNameTheOption) {
       {{"--scale", "0"}, "", "'--scale'"},
       {{"--trace"}, "", "option '--trace' needs a value"},
       {{}, "alloc:1,bogus", "ZORNA_FAULT: unknown entry 'bogus'"},
+      {{}, "screen:--9223372036854775808", "ZORNA_FAULT: unknown entry 'screen:--9223372036854775808'"},
+      {{}, "screen:4294967293", "ZORNA_FAULT: unknown entry 'screen:4294967293'"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/fixture_data.h"
+
 namespace zorna::test {
 
 const char* const kStart = "char 13\n";
@@ -31,6 +33,14 @@ int RunResult::traced_exit() const {
   for (const auto& l : trace)
     if (l.rfind("exit status=", 0) == 0) return std::atoi(l.c_str() + 12);
   return -1;
+}
+
+MinimalProgdir::MinimalProgdir() { write_fixture_data(dir.path()); }
+
+RunOptions MinimalProgdir::options() const {
+  RunOptions o;
+  o.progdir = dir.path();
+  return o;
 }
 
 RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOptions& options) {
@@ -70,6 +80,7 @@ RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOpti
   pid_t pid = out_fd < 0 || err_fd < 0 ? -1 : fork();
   if (pid == 0) {
     if (dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0) _exit(127);
+    if (options.closed_stdout) close(STDOUT_FILENO);
     execve(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }

@@ -28,6 +28,15 @@ struct RunOptions {
   std::string faults;             // ZORNA_FAULT
   std::vector<std::string> args;  // more command-line arguments
   std::string audio_out;          // --audio-out FILE when not empty
+  bool closed_stdout = false;     // start with standard output closed
+};
+
+// A PROGDIR with the small fixture data set, independent of the generated
+// art.
+struct MinimalProgdir {
+  TempDir dir;
+  MinimalProgdir();
+  RunOptions options() const;
 };
 
 // Runs `zorna --headless --script <script> --trace ... --shots ...` in its
