@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench fuzz screenshots install deb clean
+.PHONY: all deps test-deps configure build run test bench fuzz screenshots install deb clean
 
 all: build
 
@@ -21,8 +21,13 @@ build: configure
 run: build
 	@bash scripts/run.sh $(BUILD)
 
-test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+# The tests need more than the build: the desktop tests run the program
+# under a virtual X server. Skipped tests are listed with their reasons.
+test: test-deps build
+	@bash scripts/test.sh $(BUILD) $(JOBS)
+
+test-deps:
+	@ZORNA_DEPS="$(strip $(ZORNA_DEPS) xvfb)" bash scripts/deps.sh
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
