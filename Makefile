@@ -5,12 +5,12 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test-deps configure build run test bench fuzz screenshots install deb clean
+.PHONY: all deps configure build run test bench fuzz screenshots install deb clean
 
 all: build
 
 deps:
-	@bash scripts/deps.sh
+	@ZORNA_DEPS="$(strip $(ZORNA_DEPS))" bash scripts/deps.sh
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -22,12 +22,11 @@ run: build
 	@bash scripts/run.sh $(BUILD)
 
 # The tests need more than the build: the desktop tests run the program
-# under a virtual X server. Skipped tests are listed with their reasons.
-test: test-deps build
+# under a virtual X server, so deps installs that group as well. Skipped
+# tests are listed with their reasons.
+test: ZORNA_DEPS += xvfb
+test: build
 	@bash scripts/test.sh $(BUILD) $(JOBS)
-
-test-deps:
-	@ZORNA_DEPS="$(strip $(ZORNA_DEPS) xvfb)" bash scripts/deps.sh
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
