@@ -34,7 +34,8 @@ int16_t made_a_bar() {
     std::puts("can't open file bar.raw");
     return 0;
   }
-  (void)std::fread(bar_buffer, 1, kBarBytes, f);
+  // A short file leaves the rest of the cleared picture black.
+  [[maybe_unused]] const size_t got = std::fread(bar_buffer, 1, kBarBytes, f);
   std::fclose(f);
   bar_tex = W3D_AllocTexObj(context, &error, bar_buffer, W3D_R5G6B5, 16, 16);
   return 1;

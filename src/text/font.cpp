@@ -65,7 +65,8 @@ int16_t load_font() {
     std::puts("can't open file PROGDIR:data/16bit-tex_font.raw");
     return 0;
   }
-  (void)std::fread(image_font, 1, kFontBytes, f);
+  // A short file leaves the rest of the cleared font blank.
+  [[maybe_unused]] const size_t got = std::fread(image_font, 1, kFontBytes, f);
   std::fclose(f);
   return 1;
 }
