@@ -16,12 +16,19 @@ packages=(
 # Extra groups: ZORNA_DEPS="clang" for the sanitizer builds and the fuzz
 # targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
 # virtual X server, "osmesa" for the renderer's cross-check benchmark
-# against Mesa's software OpenGL.
+# against Mesa's software OpenGL, "web" for the browser build and its tests.
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
     xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
     osmesa) packages+=(libosmesa6-dev) ;;
+    # emscripten: the compiler; node-acorn: emcc needs it; dpkg-dev: unpacks
+    # the libopenmpt and zlib sources; chromium, npm: the browser tests
+    # (npm only where node came without it); python3: the local web server.
+    web)
+      packages+=(emscripten node-acorn dpkg-dev chromium python3)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done
