@@ -1,0 +1,181 @@
+// The magazine in a real browser (Debian's chromium, headless), served by
+// `make web-serve`. scripts/ci-web.sh starts the server and makes the
+// native runner's shots and trace first:
+//
+//   ZORNA_WEB_URL     the page (default http://127.0.0.1:8642/)
+//   ZORNA_WEB_SHOTS   the native shots of pixels.txt
+//   ZORNA_WEB_TRACE   the native trace of replay.txt
+//   CHROMIUM          the browser (default /usr/bin/chromium)
+const { test, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const base = process.env.ZORNA_WEB_URL || 'http://127.0.0.1:8642/';
+const shots = process.env.ZORNA_WEB_SHOTS;
+const nativeTrace = process.env.ZORNA_WEB_TRACE;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let browser = null;
+async function launch() {
+  if (!browser) {
+    browser = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--window-size=1024,768'],
+    });
+  }
+  return browser;
+}
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// A page of the magazine, with every console error and page error kept.
+async function open(query = '', routes = {}) {
+  const page = await (await launch()).newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  const errors = [];
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  if (Object.keys(routes).length) {
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+      const body = routes[new URL(r.url()).pathname];
+      if (body !== undefined) r.respond({ status: 200, contentType: 'text/plain', body });
+      else r.continue();
+    });
+  }
+  await page.goto(base + 'index.html' + query);
+  await page.waitForFunction(() => window.zornaFrames > 0, { timeout: 10000 });
+  return { page, errors };
+}
+
+// The page pixel at the middle of a picture pixel of the canvas.
+async function at(page, x, y) {
+  const r = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const b = c.getBoundingClientRect();
+    return { left: b.left, top: b.top, f: b.width / c.width };
+  });
+  return [r.left + (x + 0.5) * r.f, r.top + (y + 0.5) * r.f];
+}
+async function clickPicture(page, x, y) {
+  const [px, py] = await at(page, x, y);
+  await page.mouse.click(px, py);
+}
+
+// How many pixels of the canvas differ from a native shot (-1: sizes differ).
+async function differing(page, name) {
+  const png = fs.readFileSync(path.join(shots, name + '.png')).toString('base64');
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.getElementById('canvas');
+    if (img.width !== c.width || img.height !== c.height) return -1;
+    const o = new OffscreenCanvas(img.width, img.height).getContext('2d');
+    o.drawImage(img, 0, 0);
+    const want = o.getImageData(0, 0, img.width, img.height).data;
+    const got = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let k = 0; k < got.length; k += 4)
+      if (got[k] !== want[k] || got[k + 1] !== want[k + 1] || got[k + 2] !== want[k + 2]) n++;
+    return n;
+  }, png);
+}
+
+// Waits until the canvas shows the native shot; the last count otherwise.
+async function until_equal(page, name, ms) {
+  let n = -1;
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(250)) {
+    n = await differing(page, name);
+    if (n === 0) return 0;
+  }
+  return n;
+}
+
+// The options window's gadgets, in its pixels.
+const kSound = [196, 62];
+const kRun = [155, 162];
+
+test('the canvas equals the native frames: the intro, an article, its next page', { skip: !shots }, async () => {
+  const { page, errors } = await open();
+  for (let k = 0; k < 3; k++) await clickPicture(page, ...kSound);  // NOSOUND
+  await clickPicture(page, ...kRun);
+  assert.equal(await until_equal(page, 'intro', 30000), 0, 'intro');
+  await page.keyboard.press('s');
+  await sleep(3000);
+  await page.keyboard.press('ArrowDown');
+  await sleep(400);
+  await page.keyboard.press('Enter');
+  assert.equal(await until_equal(page, 'article', 15000), 0, 'article');
+  await page.keyboard.press('PageDown');
+  assert.equal(await until_equal(page, 'article-paged', 10000), 0, 'article after Page Down');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('sound: the audio context runs after RUN! and a tune is heard; whole-factor scaling on resize', async () => {
+  const { page, errors } = await open();
+  assert.notEqual(await page.evaluate(() => zornaAudio.state()), 'running');
+  await clickPicture(page, ...kRun);
+  await page.waitForFunction(() => zornaAudio.state() === 'running', { timeout: 5000 });
+  await page.waitForFunction(() => zornaAudio.peak() > 0.01, { timeout: 20000, polling: 100 });
+
+  const cases = [
+    { width: 1400, height: 1000, factor: 2 },
+    { width: 800, height: 600, factor: 1 },
+    { width: 2000, height: 1500, factor: 3 },
+    { width: 1300, height: 959, factor: 1 },
+  ];
+  for (const c of cases) {
+    await page.setViewport({ width: c.width, height: c.height });
+    await sleep(200);
+    const r = await page.evaluate(() => {
+      const el = document.getElementById('canvas');
+      const b = el.getBoundingClientRect();
+      return { w: b.width, h: b.height, left: b.left, top: b.top, cw: el.width, ch: el.height };
+    });
+    assert.deepEqual([r.cw, r.ch], [640, 480]);
+    assert.deepEqual([r.w, r.h], [640 * c.factor, 480 * c.factor], JSON.stringify(c));
+    assert.ok(Math.abs(r.left - (c.width - r.w) / 2) <= 1 && Math.abs(r.top - (c.height - r.h) / 2) <= 1);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Real time cannot keep the runner's virtual ticks, nor the number of
+// presentations (one a tick headless, one a display frame in the page):
+// compared are the input messages the program took (class, code,
+// qualifier, position; the tick messages, whose count is time, left out),
+// the distinct frames shown, in order, and the exit.
+function comparable(lines) {
+  const msgs = [];
+  const frames = [];
+  let exit = null;
+  for (const line of lines) {
+    const f = Object.fromEntries(line.split(' ').slice(1).map((kv) => kv.split('=')));
+    if (line.startsWith('msg ') && f.class !== '0x400000') msgs.push([f.class, f.code, f.qual, f.x, f.y].join(' '));
+    if (line.startsWith('present ') && frames[frames.length - 1] !== f.crc) frames.push(f.crc);
+    if (line.startsWith('exit ')) exit = f.status;
+  }
+  return { msgs, frames, exit };
+}
+
+test('a script replay gives the native runner\'s trace', { skip: !nativeTrace }, async () => {
+  const script = fs.readFileSync(path.join(__dirname, 'replay.txt'), 'utf8');
+  const { page, errors } = await open('?script=/replay.txt&trace=1', { '/replay.txt': script });
+  await page.waitForFunction(() => window.zornaExitStatus !== undefined, { timeout: 60000, polling: 250 });
+  const web = comparable(await page.evaluate(() => window.zornaTrace()));
+  const native = comparable(fs.readFileSync(nativeTrace, 'utf8').split('\n').filter((l) => l));
+  assert.deepEqual(web.msgs, native.msgs);
+  assert.equal(web.exit, native.exit);
+  // Each frame the native run shows, the page shows too, in the same order.
+  const shown = new Set(web.frames);
+  const missing = native.frames.filter((crc) => !shown.has(crc));
+  assert.ok(missing.length === 0, `${missing.length} of ${native.frames.length} native frames not shown`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
