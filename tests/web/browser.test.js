@@ -150,16 +150,25 @@ test('sound: the audio context runs after RUN! and a tune is heard; whole-factor
 // presentations (one a tick headless, one a display frame in the page):
 // compared are the input messages the program took (class, code,
 // qualifier, position; the tick messages, whose count is time, left out),
-// the distinct frames shown, in order, and the exit.
+// the frame on view (its CRC) when each was taken and at the end, and the
+// exit status. Frames in the middle of a fade depend on the timing and are
+// not compared.
 function comparable(lines) {
   const msgs = [];
   const frames = [];
+  let crc = null;
   let exit = null;
   for (const line of lines) {
     const f = Object.fromEntries(line.split(' ').slice(1).map((kv) => kv.split('=')));
-    if (line.startsWith('msg ') && f.class !== '0x400000') msgs.push([f.class, f.code, f.qual, f.x, f.y].join(' '));
-    if (line.startsWith('present ') && frames[frames.length - 1] !== f.crc) frames.push(f.crc);
-    if (line.startsWith('exit ')) exit = f.status;
+    if (line.startsWith('present ')) crc = f.crc;
+    if (line.startsWith('msg ') && f.class !== '0x400000') {
+      msgs.push([f.class, f.code, f.qual, f.x, f.y].join(' '));
+      frames.push(crc);
+    }
+    if (line.startsWith('exit ')) {
+      exit = f.status;
+      frames.push(crc);
+    }
   }
   return { msgs, frames, exit };
 }
@@ -172,10 +181,7 @@ test('a script replay gives the native runner\'s trace', { skip: !nativeTrace },
   const native = comparable(fs.readFileSync(nativeTrace, 'utf8').split('\n').filter((l) => l));
   assert.deepEqual(web.msgs, native.msgs);
   assert.equal(web.exit, native.exit);
-  // Each frame the native run shows, the page shows too, in the same order.
-  const shown = new Set(web.frames);
-  const missing = native.frames.filter((crc) => !shown.has(crc));
-  assert.ok(missing.length === 0, `${missing.length} of ${native.frames.length} native frames not shown`);
+  assert.deepEqual(web.frames, native.frames);
   assert.deepEqual(errors, []);
   await page.close();
 });
