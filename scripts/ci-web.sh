@@ -7,7 +7,8 @@
 # libopenmpt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${WEB_BUILD:-build-web}
+mkdir -p "${WEB_BUILD:-build-web}"
+out=$(cd "${WEB_BUILD:-build-web}" && pwd)
 port=${WEB_PORT:-8642}
 jobs=${JOBS:-$(nproc)}
 start=$(date +%s)
@@ -34,7 +35,6 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 
-root=$(pwd)
-(cd tests/web && ZORNA_WEB_URL="http://127.0.0.1:$port/" ZORNA_WEB_SHOTS="$root/$ref" \
-  ZORNA_WEB_TRACE="$root/$ref/replay-trace.txt" node --test)
+(cd tests/web && ZORNA_WEB_URL="http://127.0.0.1:$port/" ZORNA_WEB_SHOTS="$ref" \
+  ZORNA_WEB_TRACE="$ref/replay-trace.txt" node --test)
 echo "ci-web: done in $(( $(date +%s) - start )) s"

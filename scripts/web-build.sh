@@ -7,11 +7,11 @@
 # build folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-build-web}
+mkdir -p "${1:-build-web}"
+out=$(cd "${1:-build-web}" && pwd)
 jobs=${JOBS:-$(nproc)}
 work=$out/work
 mkdir -p "$work"
-root=$(pwd)
 
 ZORNA_DEPS="web" bash scripts/deps.sh
 
@@ -23,28 +23,11 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 cmake -S . -B "$work/native" -DCMAKE_BUILD_TYPE=Release -DZORNA_TESTS=OFF -DZORNA_BENCH=OFF >/dev/null
 cmake --build "$work/native" -j "$jobs" --target zorna_data
 
-# Debian's sources of libopenmpt and zlib, through a source list of this
-# build's own (nothing of the system's apt configuration changes).
-fetch_source() {  # package, folder to unpack into
-  local package=$1 dest=$2 apt=$work/apt
-  [ -f "$dest/.unpacked" ] && return
-  mkdir -p "$apt/lists/partial" "$apt/get"
-  cat >"$apt/sources.list" <<SOURCES
-deb-src http://deb.debian.org/debian bookworm main
-SOURCES
-  local opts=(-o "Dir::Etc::SourceList=$root/$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
-              -o "Dir::State::Lists=$root/$apt/lists" -o APT::Sandbox::User=root)
-  [ -f "$apt/lists/.updated" ] || { apt-get "${opts[@]}" update -qq && touch "$apt/lists/.updated"; }
-  rm -rf "$dest" && mkdir -p "$apt/get/$package"
-  (cd "$apt/get/$package" && apt-get "${opts[@]}" source -qq --download-only "$package" &&
-    dpkg-source -q -x ./*.dsc "$root/$dest" >/dev/null)
-  touch "$dest/.unpacked"
-}
-fetch_source libopenmpt "$work/libopenmpt"
-fetch_source zlib "$work/zlib"
+# Debian's sources of libopenmpt and zlib.
+bash scripts/debian-source.sh "$work" libopenmpt zlib
 
 emcmake cmake -S web -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release \
-  -DZORNA_OPENMPT_SOURCE="$root/$work/libopenmpt" -DZORNA_ZLIB_SOURCE="$root/$work/zlib" \
-  -DZORNA_DATA="$root/$work/native/data" -DZORNA_SITE="$root/$out" >/dev/null
+  -DZORNA_OPENMPT_SOURCE="$work/libopenmpt" -DZORNA_ZLIB_SOURCE="$work/zlib" \
+  -DZORNA_DATA="$work/native/data" -DZORNA_SITE="$out" >/dev/null
 cmake --build "$work/wasm" -j "$jobs"
 echo "web: $out/index.html"
