@@ -22,7 +22,10 @@ native=$out/work/native
 cmake --build "$native" -j "$jobs" --target zorna
 ref=$out/work/reference
 rm -rf "$ref" && mkdir -p "$ref"
-"$native/zorna" --progdir "$native" --headless --script tests/web/pixels.txt --shots "$ref" >/dev/null
+# pixels.txt ends with the magazine waiting for input: status 3.
+status=0
+"$native/zorna" --progdir "$native" --headless --script tests/web/pixels.txt --shots "$ref" >/dev/null || status=$?
+[ "$status" -eq 3 ] || { echo "ci-web: the native run of pixels.txt ended with $status" >&2; exit 1; }
 "$native/zorna" --progdir "$native" --headless --script tests/web/replay.txt --trace "$ref/replay-trace.txt" >/dev/null
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

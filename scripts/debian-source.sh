@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks Debian source packages into WORK/PACKAGE (once: an unpacked one
 # stays), through a source list of WORK's own: nothing of the system's apt
-# configuration changes.
+# configuration changes. (apt has checked the files against the signed
+# index; dpkg-source needs no keyring of its own.)
 #   debian-source.sh WORK PACKAGE...
 set -euo pipefail
 work=$1
@@ -17,6 +18,6 @@ for package in "$@"; do
   [ -f "$apt/lists/.updated" ] || { apt-get "${opts[@]}" update -qq && touch "$apt/lists/.updated"; }
   rm -rf "$dest" "$apt/get/$package" && mkdir -p "$apt/get/$package"
   (cd "$apt/get/$package" && apt-get "${opts[@]}" source -qq --download-only "$package" &&
-    dpkg-source -q -x ./*.dsc "$dest" >/dev/null)
+    dpkg-source -q --no-check -x ./*.dsc "$dest" >/dev/null)
   touch "$dest/.unpacked"
 done

@@ -30,8 +30,8 @@ constexpr double kTickMs = 20.0;
 // The longest a wait sleeps before it looks at the clock, the script and
 // the close request again.
 constexpr int kMaxSleepMs = 20;
-// A frame of the display that does not come within this is not waited for.
-constexpr int kFrameTimeoutMs = 40;
+// Where the display gives no frame within a tick, the 50 Hz clock paces.
+constexpr int kFrameTimeoutMs = 20;
 
 class Web final : public Backend {
  public:
