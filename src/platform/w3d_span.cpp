@@ -35,10 +35,10 @@ void general_span(uint32_t* dst, const uint32_t* tex, int n, const Shade& s) {
 // r * 2^16, green as g * 2^8) and scale the factors by 2^-16 and 2^-8 to
 // match. Scaling by a power of two is exact, so each product is the same
 // float as in shade_pixel. With colour and alpha in 0..1 every o lies in
-// 0..255.00003: the clamps change nothing, and adding 2^23 rounds to the
-// nearest integer, ties to even, as shade_pixel does; the integer is then
-// the low bits of the sum. (This rather than cvtps2dq: WebAssembly has no
-// rounding conversion, and emulates it lane by lane.)
+// 0..255.00003: the clamps change nothing and cvtps2dq rounds to nearest
+// even as shade_pixel does. WebAssembly has no rounding conversion (it
+// emulates cvtps2dq lane by lane): there adding 2^23 rounds the same way,
+// and the integer is the low bits of the sum.
 struct Channels {
   __m128 r, g, b;
 };
@@ -56,8 +56,12 @@ Channels scaled(__m128i p, const Channels& f) {
 }
 
 __m128i round_to_int(__m128 o) {
+#if defined(__wasm_simd128__)
   const __m128 magic = _mm_set1_ps(0x1p23f);
   return _mm_sub_epi32(_mm_castps_si128(_mm_add_ps(o, magic)), _mm_castps_si128(magic));
+#else
+  return _mm_cvtps_epi32(o);
+#endif
 }
 
 __m128i pack(const Channels& o) {
