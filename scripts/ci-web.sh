@@ -27,6 +27,8 @@ status=0
 "$native/zorna" --progdir "$native" --headless --script tests/web/pixels.txt --shots "$ref" >/dev/null || status=$?
 [ "$status" -eq 3 ] || { echo "ci-web: the native run of pixels.txt ended with $status" >&2; exit 1; }
 "$native/zorna" --progdir "$native" --headless --script tests/web/replay.txt --trace "$ref/replay-trace.txt" >/dev/null
+"$native/zorna" --progdir "$native" --headless --script tests/web/headless.txt --trace "$ref/headless-trace.txt" \
+  --audio-out "$ref/headless.wav" >/dev/null
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 

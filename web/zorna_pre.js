@@ -4,12 +4,19 @@
 //   index.html                     the magazine
 //   index.html?script=URL          replays a runner script in real time
 //   index.html?script=URL&trace=1  and keeps the trace (window.zornaTrace())
+//   ...&headless=1                 the headless runner instead: virtual time,
+//                                  no picture or sound, the page busy until
+//                                  the script ends (for tests)
+//   ...&audio=1                    also keeps what the audio device plays
+//                                  (window.zornaFileHash('/run/audio.wav'))
 var params = new URLSearchParams(location.search);
 var canvas = document.getElementById('canvas');
 Module.canvas = canvas;
 Module.arguments = ['--progdir', '/zorna'];
 if (params.get('script')) Module.arguments.push('--script', '/run/script.txt');
 if (params.get('trace')) Module.arguments.push('--trace', '/run/trace.txt');
+if (params.get('headless')) Module.arguments.push('--headless');
+if (params.get('audio')) Module.arguments.push('--audio-out', '/run/audio.wav');
 
 // The script is fetched before the program starts.
 Module.preRun = Module.preRun || [];
@@ -42,10 +49,25 @@ window.zornaTrace = function () {
   }
 };
 
-Module.onExit = function (status) {
+// The SHA-256 of a file the program wrote, in hex (null when there is none).
+window.zornaFileHash = async function (path) {
+  var data;
+  try {
+    data = FS.readFile(path);
+  } catch (e) {
+    return null;
+  }
+  var digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+  return Array.from(digest, function (b) { return b.toString(16).padStart(2, '0'); }).join('');
+};
+
+// The program's end (quit rather than onExit: the runtime stays alive for
+// processes that still wait, and then it skips onExit).
+Module.quit = function (status, toThrow) {
   Module.zornaEnded = true;
   window.zornaExitStatus = status;
   document.getElementById('status').textContent = 'The magazine has ended. Reload the page to read it again.';
+  throw toThrow;
 };
 
 // Presentation: the picture at the largest whole factor of device pixels

@@ -32,8 +32,9 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-// A page of the magazine, with every console error and page error kept.
-async function open(query = '', routes = {}) {
+// A page of the magazine, with every console error and page error kept;
+// ready once it shows its first frame (or, headless, ends).
+async function open(query = '', routes = {}, ready = () => window.zornaFrames > 0) {
   const page = await (await launch()).newPage();
   await page.setViewport({ width: 1024, height: 768 });
   const errors = [];
@@ -48,7 +49,7 @@ async function open(query = '', routes = {}) {
     });
   }
   await page.goto(base + 'index.html' + query);
-  await page.waitForFunction(() => window.zornaFrames > 0, { timeout: 10000 });
+  await page.waitForFunction(ready, { timeout: 60000, polling: 100 });
   return { page, errors };
 }
 
@@ -182,6 +183,27 @@ test('a script replay gives the native runner\'s trace', { skip: !nativeTrace },
   assert.deepEqual(web.msgs, native.msgs);
   assert.equal(web.exit, native.exit);
   assert.deepEqual(web.frames, native.frames);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The headless runner in the page: virtual time, so the whole trace (every
+// frame's CRC, every message, tune and sound at its tick) and everything
+// the audio device played equal the native runner's byte for byte: the
+// same renderer, the same libopenmpt, the same mixer.
+test('headless in the page: the native trace and audio, byte for byte', { skip: !nativeTrace }, async () => {
+  const script = fs.readFileSync(path.join(__dirname, 'headless.txt'), 'utf8');
+  const dir = path.dirname(nativeTrace);
+  const { page, errors } = await open('?script=/headless.txt&trace=1&headless=1&audio=1', { '/headless.txt': script },
+    () => window.zornaExitStatus !== undefined);
+  assert.equal(await page.evaluate(() => window.zornaExitStatus), 0);
+  const web = await page.evaluate(() => window.zornaTrace());
+  const native = fs.readFileSync(path.join(dir, 'headless-trace.txt'), 'utf8').split('\n').filter((l) => l);
+  assert.equal(web.length, native.length);
+  assert.deepEqual(web, native);
+  const wav = fs.readFileSync(path.join(dir, 'headless.wav'));
+  const sha = require('node:crypto').createHash('sha256').update(wav).digest('hex');
+  assert.equal(await page.evaluate(() => window.zornaFileHash('/run/audio.wav')), sha);
   assert.deepEqual(errors, []);
   await page.close();
 });
