@@ -218,6 +218,12 @@ void AbortIO(IORequest* request) {
 
 namespace zorna::platform {
 
+uint32_t take_signals(Task* task, uint32_t signals) {
+  uint32_t got = task->pending & signals;
+  task->pending &= ~got;
+  return got;
+}
+
 void complete_io(IORequest* request) {
   MsgPort* port = request->mn_ReplyPort;
   {

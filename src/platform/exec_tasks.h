@@ -38,5 +38,7 @@ namespace zorna::platform {
 std::mutex& task_lock();
 // The calling process (the main one outside any started process).
 Task* current_task();
+// Clears and returns those of signals that the task has (Wait's end).
+uint32_t take_signals(Task* task, uint32_t signals);
 
 }  // namespace zorna::platform

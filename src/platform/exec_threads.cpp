@@ -96,9 +96,7 @@ uint32_t Wait(uint32_t signals) {
     g_idle.notify_all();
     t->runner->cv.wait(g, [t] { return !t->blocked; });
   }
-  uint32_t got = t->pending & signals;
-  t->pending &= ~got;
-  return got;
+  return platform::take_signals(t, signals);
 }
 
 }  // namespace zorna

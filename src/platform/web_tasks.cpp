@@ -134,9 +134,7 @@ uint32_t Wait(uint32_t signals) {
     run_ready();
   }
   t->blocked = false;
-  uint32_t got = t->pending & signals;
-  t->pending &= ~got;
-  return got;
+  return platform::take_signals(t, signals);
 }
 
 }  // namespace zorna
