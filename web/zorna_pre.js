@@ -62,8 +62,10 @@ window.zornaFileHash = async function (path) {
 };
 
 // The program's end (quit rather than onExit: the runtime stays alive for
-// processes that still wait, and then it skips onExit).
+// processes that still wait, and then it skips onExit). main() handing the
+// thread to the browser at its first wait comes here too: not an end.
 Module.quit = function (status, toThrow) {
+  if (typeof Asyncify !== 'undefined' && Asyncify.currData) throw toThrow;
   Module.zornaEnded = true;
   window.zornaExitStatus = status;
   document.getElementById('status').textContent = 'The magazine has ended. Reload the page to read it again.';
@@ -84,9 +86,13 @@ function fit() {
   canvas.style.width = (shown.width * f) / dpr + 'px';
   canvas.style.height = (shown.height * f) / dpr + 'px';
 }
-// CSS pixels per picture pixel (the pointer maps through it).
-Module.zornaFactor = function () {
-  return factor() / (window.devicePixelRatio || 1);
+// The picture pixel under a point of the page (CSS pixels): each shows as
+// factor × factor device pixels. Left of and above the picture negative,
+// right of and below it past its size.
+Module.zornaPicturePoint = function (clientX, clientY) {
+  var rect = canvas.getBoundingClientRect();
+  var css = factor() / (window.devicePixelRatio || 1);
+  return [Math.floor((clientX - rect.left) / css), Math.floor((clientY - rect.top) / css)];
 };
 window.addEventListener('resize', fit);
 var context2d = null;

@@ -124,7 +124,13 @@ class Web final : public Backend {
   // the processes that are due run.
   void pump() {
     Window* w = windows_.empty() ? nullptr : windows_.back();
-    for (const WebEvent& e : take_web_events()) input_.handle(e, w);
+    // Moves that came together make one message, with the last position.
+    const std::vector<WebEvent> events = take_web_events();
+    for (size_t k = 0; k < events.size(); ++k) {
+      const bool merged = events[k].kind == WebEvent::kMove && k + 1 < events.size() &&
+                          events[k + 1].kind == WebEvent::kMove;
+      if (!merged) input_.handle(events[k], w);
+    }
     due_.deliver(ticks(), w, zorna_web_has_focus() != 0);
     wait_processes_idle();
   }

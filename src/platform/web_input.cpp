@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -127,15 +128,18 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
   return ev.scancode != 0 && ev.scancode != SDL_SCANCODE_F5 && ev.scancode != SDL_SCANCODE_F12;
 }
 
+// The picture pixel under the pointer (the page maps it through the scale).
+void point(const EmscriptenMouseEvent& e, WebEvent* ev) {
+  ev->x = EM_ASM_INT({ return Module.zornaPicturePoint($0, $1)[0]; }, e.clientX, e.clientY);
+  ev->y = EM_ASM_INT({ return Module.zornaPicturePoint($0, $1)[1]; }, e.clientX, e.clientY);
+}
+
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
   WebEvent ev;
   ev.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebEvent::kButtonDown
               : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebEvent::kButtonUp
                                                  : WebEvent::kMove;
-  // The canvas shows each picture pixel as factor × factor CSS pixels.
-  double factor = EM_ASM_DOUBLE({ return Module.zornaFactor ? Module.zornaFactor() : 1; });
-  ev.x = static_cast<int>(std::floor(e->targetX / factor));
-  ev.y = static_cast<int>(std::floor(e->targetY / factor));
+  point(*e, &ev);
   ev.button = e->button;
   sync_modifiers(e->shiftKey || g_mods.left_shift || g_mods.right_shift, e->ctrlKey, e->altKey, e->metaKey);
   ev.mods = g_mods;
@@ -150,6 +154,7 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
   double steps = e->deltaMode == DOM_DELTA_LINE ? e->deltaY / 3 : e->deltaMode == DOM_DELTA_PAGE ? e->deltaY
                                                                                                  : e->deltaY / 100;
   ev.wheel = -steps;
+  point(e->mouse, &ev);
   ev.mods = g_mods;
   g_events.push_back(ev);
   return true;
@@ -166,9 +171,12 @@ void listen_web_events() {
   const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
   emscripten_set_keydown_callback(doc, nullptr, true, on_key);
   emscripten_set_keyup_callback(doc, nullptr, true, on_key);
-  emscripten_set_mousedown_callback("#canvas", nullptr, true, on_mouse);
-  emscripten_set_mouseup_callback("#canvas", nullptr, true, on_mouse);
-  emscripten_set_mousemove_callback("#canvas", nullptr, true, on_mouse);
+  // The whole page: the black border around an own screen counts too. The
+  // wheel only over the picture (the browser lets the page's own wheel
+  // listeners not stop its scrolling, and the page cannot scroll anyway).
+  emscripten_set_mousedown_callback(doc, nullptr, true, on_mouse);
+  emscripten_set_mouseup_callback(doc, nullptr, true, on_mouse);
+  emscripten_set_mousemove_callback(doc, nullptr, true, on_mouse);
   emscripten_set_wheel_callback("#canvas", nullptr, true, on_wheel);
 }
 
@@ -195,9 +203,25 @@ void WebInput::reset() {
   wheel_ = 0;
 }
 
-void WebInput::handle(const WebEvent& e, Window* w) {
-  mods_ = e.mods;
+void WebInput::handle(const WebEvent& event, Window* w) {
+  mods_ = event.mods;
   if (!w) return;
+  // The pointer cannot leave an own screen: the black border counts as the
+  // picture's nearest edge. Beside a window on the page, the mouse is the
+  // window's only while a button held since a press in it is down.
+  WebEvent e = event;
+  const bool inside = e.x >= 0 && e.y >= 0 && e.x < w->Width && e.y < w->Height;
+  const bool mouse = e.kind == WebEvent::kMove || e.kind == WebEvent::kButtonDown ||
+                     e.kind == WebEvent::kButtonUp || e.kind == WebEvent::kWheel;
+  if (w->WScreen && w->WScreen->own) {
+    e.x = std::clamp(e.x, 0, w->Width - 1);
+    e.y = std::clamp(e.y, 0, w->Height - 1);
+  } else if (mouse && !inside && e.kind != WebEvent::kButtonUp && !(left_ || right_ || middle_)) {
+    return;
+  }
+  // A release whose press was not the window's is not either.
+  const bool pressed = e.button == 0 ? left_ : e.button == 2 ? right_ : middle_;
+  if (e.kind == WebEvent::kButtonUp && !pressed) return;
   switch (e.kind) {
     case WebEvent::kKeyDown:
     case WebEvent::kKeyUp: key(e, w); break;

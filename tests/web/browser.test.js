@@ -147,6 +147,70 @@ test('sound: the audio context runs after RUN! and a tune is heard; whole-factor
   await page.close();
 });
 
+// Browser keys and mouse against docs/desktop.md's tables: each press and
+// release in the intro article (where none of them leaves it), as the raw
+// key messages the program takes; then the pointer through the scale.
+const kKeys = [
+  // [key, its raw code, qualifier]
+  ['ArrowDown', 0x4d, 0], ['ArrowUp', 0x4c, 0], ['ArrowRight', 0x4e, 0], ['ArrowLeft', 0x4f, 0],
+  ['PageDown', 0x49, 0], ['PageUp', 0x48, 0], ['Home', 0x70, 0], ['End', 0x71, 0],
+  ['Space', 0x40, 0], ['Backquote', 0x00, 0], ['Minus', 0x0b, 0], ['Backslash', 0x0d, 0],
+  ['KeyZ', 0x31, 0], ['KeyP', 0x19, 0], ['Slash', 0x3a, 0],
+  ['F1', 0x50, 0], ['F10', 0x59, 0], ['F11', 0x4b, 0], ['Delete', 0x46, 0], ['Tab', 0x42, 0],
+  ['Numpad8', 0x3e, 0x100], ['Numpad0', 0x0f, 0x100], ['NumpadAdd', 0x5e, 0x100], ['NumpadEnter', 0x43, 0x100],
+];
+
+test('keys, qualifiers and the pointer give the desktop\'s messages', async () => {
+  const { page, errors } = await open('?trace=1');
+  for (let k = 0; k < 3; k++) await clickPicture(page, ...kSound);  // NOSOUND
+  await clickPicture(page, ...kRun);
+  await page.waitForFunction(() => document.getElementById('canvas').width === 640, { timeout: 10000 });
+  await page.keyboard.press('Space');  // skips the logo
+  await sleep(4000);
+  const taken = () => page.evaluate(() => zornaTrace().filter((l) => l.startsWith('msg ') && !l.includes('class=0x400000')));
+  const msg = (line) => Object.fromEntries(line.split(' ').slice(1).map((kv) => kv.split('=')));
+  const hex = (n) => '0x' + n.toString(16);
+
+  let before = (await taken()).length;
+  for (const [key] of kKeys) {
+    await page.keyboard.press(key);
+    await sleep(60);
+  }
+  await page.keyboard.down('ShiftLeft');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.up('ShiftLeft');
+  const want = [];
+  for (const [, code, qual] of kKeys) want.push(`0x400 ${hex(code)} ${hex(qual)}`, `0x400 ${hex(code | 0x80)} ${hex(qual)}`);
+  want.push('0x400 0x60 0x1', '0x400 0x4d 0x1', '0x400 0xcd 0x1', '0x400 0xe0 0x0');
+  // The program takes them as it goes (a page turn takes a while).
+  for (const end = Date.now() + 10000; Date.now() < end && (await taken()).length < before + want.length;) await sleep(200);
+  const got = (await taken()).slice(before).map(msg).map((m) => `${m.class} ${m.code} ${m.qual}`);
+  assert.deepEqual(got, want);
+
+  // At factor 2 the pointer at a page pixel maps to half of it; the wheel
+  // gives one raw key a notch; the right button its menu codes.
+  await page.setViewport({ width: 1400, height: 1000 });
+  await sleep(300);
+  before = (await taken()).length;
+  const [px, py] = await at(page, 100, 200);
+  await page.mouse.move(px, py);
+  await sleep(200);
+  await page.mouse.wheel({ deltaY: 100 });
+  await sleep(200);
+  await page.mouse.click(px, py, { button: 'right' });
+  const pointerTaken = async () =>
+    (await taken()).slice(before).map(msg).map((m) => `${m.class} ${m.code} ${m.qual} ${m.x},${m.y}`);
+  for (const end = Date.now() + 10000; Date.now() < end; await sleep(200))
+    if ((await pointerTaken()).filter((m) => !m.startsWith('0x10 ')).length >= 3) break;
+  const pointer = await pointerTaken();
+  assert.deepEqual(pointer.filter((m) => !m.startsWith('0x10 ')), [
+    '0x400 0x7b 0x0 100,200', '0x8 0x69 0x2000 100,200', '0x8 0xe9 0x0 100,200',
+  ]);
+  assert.ok(pointer.includes('0x10 0xff 0x0 100,200'), pointer.join('; '));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // Real time cannot keep the runner's virtual ticks, nor the number of
 // presentations (one a tick headless, one a display frame in the page):
 // compared are the input messages the program took (class, code,
