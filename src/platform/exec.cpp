@@ -218,6 +218,15 @@ void AbortIO(IORequest* request) {
 
 namespace zorna::platform {
 
+std::unique_ptr<Task> new_task(const char* name, int32_t priority, void (*entry)()) {
+  if (fault_set("process") || !entry) return nullptr;
+  reap_processes();
+  auto task = std::make_unique<Task>();
+  task->name = name ? name : "";
+  task->priority = priority;
+  return task;
+}
+
 uint32_t take_signals(Task* task, uint32_t signals) {
   uint32_t got = task->pending & signals;
   task->pending &= ~got;

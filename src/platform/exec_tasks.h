@@ -38,6 +38,9 @@ namespace zorna::platform {
 std::mutex& task_lock();
 // The calling process (the main one outside any started process).
 Task* current_task();
+// A new process's task, after the ended ones are reaped; null when it
+// cannot be started (fault entry "process", no entry).
+std::unique_ptr<Task> new_task(const char* name, int32_t priority, void (*entry)());
 // Clears and returns those of signals that the task has (Wait's end).
 uint32_t take_signals(Task* task, uint32_t signals);
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/exec_tasks.h"
-#include "platform/fault.h"
 #include "platform/runtime.h"
 
 namespace zorna {
@@ -92,12 +91,9 @@ void run_ready() {
 }  // namespace
 
 Process* CreateNewProc(const char* name, int32_t priority, void (*entry)()) {
-  if (platform::fault_set("process") || !entry) return nullptr;
-  platform::reap_processes();
-  auto owned = std::make_unique<Task>();
+  std::unique_ptr<Task> owned = platform::new_task(name, priority, entry);
+  if (!owned) return nullptr;
   Task* task = owned.get();
-  task->name = name ? name : "";
-  task->priority = priority;
   platform::TaskRunner& r = *task->runner;
   r.entry = entry;
   r.c_stack.resize(kCStack);
