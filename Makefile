@@ -4,8 +4,10 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8642
 
-.PHONY: all deps configure build run test bench fuzz screenshots install deb clean
+.PHONY: all deps configure build run test bench fuzz screenshots install deb clean web web-serve web-test
 
 all: build
 
@@ -50,6 +52,17 @@ install: build
 deb:
 	@ZORNA_DEPS=deb bash scripts/deps.sh
 	@JOBS=$(JOBS) bash scripts/deb.sh build-deb
+
+# The magazine for the browser (docs/web.md): static files in WEB_BUILD.
+web:
+	@JOBS=$(JOBS) bash scripts/web-build.sh $(WEB_BUILD)
+
+web-serve:
+	@bash scripts/web-serve.sh $(WEB_BUILD) $(WEB_PORT)
+
+# The browser build and its tests in headless chromium (CI's web step).
+web-test:
+	@JOBS=$(JOBS) bash scripts/ci-web.sh
 
 clean:
 	@rm -rf $(BUILD)

@@ -160,7 +160,7 @@ struct Frame {
     long n = 0;
     for (const Quad& q : quads) {
       const long w = std::min<long>(long(q.xr), q.scissor.left + q.scissor.width) - std::max<long>(long(q.xl), q.scissor.left);
-      const long h = std::min<long>({long(q.yb), q.scissor.top + q.scissor.height, 480}) -
+      const long h = std::min<long>({long(q.yb), long(q.scissor.top + q.scissor.height), 480L}) -
                      std::max<long>(long(q.yt), q.scissor.top);
       n += std::max(0L, w) * std::max(0L, h);
     }

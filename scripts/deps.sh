@@ -17,7 +17,7 @@ packages=(
 # targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
 # virtual X server, "osmesa" for the renderer's cross-check benchmark
 # against Mesa's software OpenGL, "deb" for building and checking the Debian
-# package (make deb).
+# package (make deb), "web" for the browser build and its tests.
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
@@ -27,6 +27,13 @@ for extra in ${ZORNA_DEPS:-}; do
     # of the package, its desktop entry, metainfo and manual page.
     deb) packages+=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin
                     lintian desktop-file-utils appstream man-db groff-base) ;;
+    # emscripten: the compiler; node-acorn: emcc needs it; dpkg-dev: unpacks
+    # the libopenmpt and zlib sources; chromium, npm: the browser tests
+    # (npm only where node came without it); python3: the local web server.
+    web)
+      packages+=(emscripten node-acorn dpkg-dev chromium python3)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

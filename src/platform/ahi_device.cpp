@@ -130,7 +130,7 @@ void render_tick(int64_t) {
 void stop_audio() {
   switch (g_output) {
     case Output::kTicks: set_tick_hook(nullptr); break;
-    case Output::kSdl: stop_sdl_output(); break;
+    case Output::kSdl: stop_audio_output(); break;
     case Output::kTimer: stop_timer_output(); break;
     case Output::kNone: break;
   }
@@ -151,7 +151,7 @@ void start_audio() {
   if (headless()) {
     set_tick_hook(render_tick);
     g_output = Output::kTicks;
-  } else if (start_sdl_output(render_frames)) {
+  } else if (start_audio_output(render_frames)) {
     g_output = Output::kSdl;
   } else if (!path.empty()) {
     start_timer_output(render_frames);

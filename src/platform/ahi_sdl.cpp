@@ -14,7 +14,7 @@ void pull(void*, Uint8* stream, int len) { g_render(reinterpret_cast<int16_t*>(s
 
 }  // namespace
 
-bool start_sdl_output(RenderFrames render) {
+bool start_audio_output(RenderFrames render) {
   if (g_device) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   g_render = render;
@@ -34,7 +34,7 @@ bool start_sdl_output(RenderFrames render) {
   return true;
 }
 
-void stop_sdl_output() {
+void stop_audio_output() {
   if (!g_device) return;
   SDL_CloseAudioDevice(g_device);  // returns once the callback has ended
   g_device = 0;

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "platform/backend.h"
 #include "platform/exec.h"
@@ -27,13 +26,6 @@ int64_t now_ticks() { return backend().ticks(); }
 int64_t time_seconds() {
   if (headless()) return backend().ticks() / 50;
   return static_cast<int64_t>(std::time(nullptr));
-}
-
-void yield_to_processes() {
-  if (headless())
-    wait_processes_idle();
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace zorna::platform

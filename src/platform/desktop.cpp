@@ -17,20 +17,15 @@
 #include "platform/desktop_geometry.h"
 #include "platform/desktop_input.h"
 #include "platform/desktop_window.h"
+#include "platform/realtime.h"
 #include "platform/runtime.h"
-#include "platform/script.h"
 
 namespace zorna::platform {
-
-ScriptPlayer& script_player();
-void post_close_if_requested();
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr Clock::duration kTick = std::chrono::milliseconds(20);
-// Tick messages come every 5 ticks, about ten a second.
-constexpr int64_t kTicksPerMessage = 5;
 // The longest a wait sleeps before it looks at the clock, the script and
 // the close request again.
 constexpr int kMaxSleepMs = 20;
@@ -140,7 +135,7 @@ class Desktop final : public Backend {
     if (timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms)) handle(e, target);
     while (SDL_PollEvent(&e)) handle(e, target);
     input_.flush(target);
-    deliver_due(target);
+    due_.deliver(ticks(), target ? target->window() : nullptr, target && target->has_focus());
   }
 
   void pump_until(Clock::time_point until) {
@@ -175,27 +170,13 @@ class Desktop final : public Backend {
     }
   }
 
-  // What time brings: the tick hook for every tick passed, the script's
-  // input due, the close request, the tick message.
-  void deliver_due(DesktopWindow* target) {
-    int64_t now = ticks();
-    while (hook_tick_ < now) run_tick_hook(++hook_tick_);
-    script_player().deliver_due(now);
-    post_close_if_requested();
-    Window* w = target ? target->window() : nullptr;
-    if (!w || !(w->IDCMPFlags & IDCMP_INTUITICKS) || now < next_tick_message_) return;
-    next_tick_message_ = (now / kTicksPerMessage + 1) * kTicksPerMessage;
-    if (target->has_focus() && !port_holds(w, IDCMP_INTUITICKS)) post_input(w, IDCMP_INTUITICKS, 0, 0, 0, 0);
-  }
-
   Workbench workbench_;
   std::thread::id main_thread_;
   Clock::time_point start_;
   Clock::time_point next_frame_{};
   std::vector<std::unique_ptr<DesktopWindow>> windows_;
   DesktopInput input_;
-  int64_t hook_tick_ = 0;
-  int64_t next_tick_message_ = 0;
+  RealTimeDue due_;
   bool finished_ = false;
 };
 

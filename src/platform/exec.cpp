@@ -1,65 +1,29 @@
-// Processes as threads with signal sets, message ports, libraries and
-// device I/O.
+// Signal sets, message ports, libraries and device I/O. How processes run
+// (threads, or fibers in the browser) is in exec_threads.cpp and
+// web_tasks.cpp.
 #include "platform/exec.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/backend.h"
+#include "platform/exec_tasks.h"
 #include "platform/fault.h"
 #include "platform/runtime.h"
 
 namespace zorna {
 
-struct Task {
-  std::string name;
-  int32_t priority = 0;
-  uint32_t pending = 0;
-  uint32_t wait_mask = 0;
-  uint32_t allocated = 0xFFFFu;  // bits 0-15 are the system's
-  bool blocked = false;
-  bool ended = false;
-  std::condition_variable cv;
-  std::thread thread;
-};
-
 namespace {
-
-// One lock guards every task's signal state and the count of tasks that
-// are running (not blocked in Wait and not ended).
-std::mutex g_lock;
-std::condition_variable g_idle;
-int g_running = 1;  // the main task
-Task g_main_task;
-thread_local Task* t_current = nullptr;
-std::vector<std::unique_ptr<Task>> g_tasks;
 
 std::map<std::string, Device*>& devices() {
   static std::map<std::string, Device*> d;
   return d;
 }
 
-Task* current() { return t_current ? t_current : &g_main_task; }
-
-// A priority above the main process's 0 lowers the thread's nice value by
-// as much, where the system permits it; elsewhere it stays as it is.
-void raise_thread_priority(int32_t priority) {
-  if (priority <= 0) return;
-  const id_t self = static_cast<id_t>(gettid());
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, self);
-  if (errno == 0) (void)setpriority(PRIO_PROCESS, self, nice - priority);
-}
+using platform::current_task;
+using platform::task_lock;
 
 void notify_port(MsgPort* port) {
   if (port->mp_SigTask && port->mp_SigBit >= 0) Signal(port->mp_SigTask, 1u << port->mp_SigBit);
@@ -89,73 +53,21 @@ Library* OpenLibrary(const char* name, int32_t version) {
 
 void CloseLibrary(Library*) {}
 
-Task* FindTask(const char* name) { return name ? nullptr : current(); }
-
-Process* CreateNewProc(const char* name, int32_t priority, void (*entry)()) {
-  if (platform::fault_set("process") || !entry) return nullptr;
-  platform::reap_processes();
-  auto owned = std::make_unique<Task>();
-  Task* task = owned.get();
-  task->name = name ? name : "";
-  task->priority = priority;
-  std::unique_lock<std::mutex> g(g_lock);
-  g_tasks.push_back(std::move(owned));
-  ++g_running;
-  task->thread = std::thread([task, entry] {
-    t_current = task;
-    raise_thread_priority(task->priority);
-    entry();
-    std::lock_guard<std::mutex> end(g_lock);
-    task->ended = true;
-    --g_running;
-    task->cv.notify_all();
-    g_idle.notify_all();
-  });
-  // The new process runs until it first waits or ends.
-  task->cv.wait(g, [task] { return task->blocked || task->ended; });
-  return task;
-}
+Task* FindTask(const char* name) { return name ? nullptr : current_task(); }
 
 int32_t process_priority(const Process* process) { return process ? process->priority : 0; }
 
-void Signal(Task* task, uint32_t signals) {
-  if (!task) return;
-  std::lock_guard<std::mutex> g(g_lock);
-  task->pending |= signals;
-  if (task->blocked && (task->pending & task->wait_mask)) {
-    task->blocked = false;
-    ++g_running;
-    task->cv.notify_all();
-  }
-}
-
-uint32_t Wait(uint32_t signals) {
-  Task* t = current();
-  std::unique_lock<std::mutex> g(g_lock);
-  if (!(t->pending & signals)) {
-    t->wait_mask = signals;
-    t->blocked = true;
-    --g_running;
-    t->cv.notify_all();  // a parent waiting for its new process to settle
-    g_idle.notify_all();
-    t->cv.wait(g, [t] { return !t->blocked; });
-  }
-  uint32_t got = t->pending & signals;
-  t->pending &= ~got;
-  return got;
-}
-
 uint32_t SetSignal(uint32_t newsigs, uint32_t mask) {
-  Task* t = current();
-  std::lock_guard<std::mutex> g(g_lock);
+  Task* t = current_task();
+  std::lock_guard<std::mutex> g(task_lock());
   uint32_t old = t->pending;
   t->pending = (t->pending & ~mask) | (newsigs & mask);
   return old;
 }
 
 int32_t AllocSignal(int32_t wanted) {
-  Task* t = current();
-  std::lock_guard<std::mutex> g(g_lock);
+  Task* t = current_task();
+  std::lock_guard<std::mutex> g(task_lock());
   for (int32_t bit = wanted >= 0 ? wanted : 16; bit < 32; ++bit) {
     if (!(t->allocated & (1u << bit))) {
       t->allocated |= 1u << bit;
@@ -169,8 +81,8 @@ int32_t AllocSignal(int32_t wanted) {
 
 void FreeSignal(int32_t bit) {
   if (bit < 16 || bit > 31) return;
-  Task* t = current();
-  std::lock_guard<std::mutex> g(g_lock);
+  Task* t = current_task();
+  std::lock_guard<std::mutex> g(task_lock());
   t->allocated &= ~(1u << bit);
 }
 
@@ -178,7 +90,7 @@ MsgPort* CreateMsgPort() {
   int32_t bit = AllocSignal(-1);
   if (bit < 0) return nullptr;
   auto* port = new MsgPort();
-  port->mp_SigTask = current();
+  port->mp_SigTask = current_task();
   port->mp_SigBit = bit;
   return port;
 }
@@ -306,6 +218,21 @@ void AbortIO(IORequest* request) {
 
 namespace zorna::platform {
 
+std::unique_ptr<Task> new_task(const char* name, int32_t priority, void (*entry)()) {
+  if (fault_set("process") || !entry) return nullptr;
+  reap_processes();
+  auto task = std::make_unique<Task>();
+  task->name = name ? name : "";
+  task->priority = priority;
+  return task;
+}
+
+uint32_t take_signals(Task* task, uint32_t signals) {
+  uint32_t got = task->pending & signals;
+  task->pending &= ~got;
+  return got;
+}
+
 void complete_io(IORequest* request) {
   MsgPort* port = request->mn_ReplyPort;
   {
@@ -314,31 +241,6 @@ void complete_io(IORequest* request) {
     port->queue.push_back(request);
   }
   notify_port(port);
-}
-
-void wait_processes_idle() {
-  std::unique_lock<std::mutex> g(g_lock);
-  g_idle.wait(g, [] { return g_running <= 1; });
-}
-
-void reap_processes() {
-  std::vector<std::unique_ptr<Task>> ended;
-  {
-    std::lock_guard<std::mutex> g(g_lock);
-    auto it = std::stable_partition(g_tasks.begin(), g_tasks.end(), [](const auto& t) { return !t->ended; });
-    std::move(it, g_tasks.end(), std::back_inserter(ended));
-    g_tasks.erase(it, g_tasks.end());
-  }
-  for (auto& t : ended)
-    if (t->thread.joinable()) t->thread.join();
-}
-
-int running_processes() {
-  std::lock_guard<std::mutex> g(g_lock);
-  int n = 0;
-  for (auto& t : g_tasks)
-    if (!t->ended) ++n;
-  return n;
 }
 
 }  // namespace zorna::platform

@@ -1,7 +1,9 @@
 #include "platform/files_beneath.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
+#endif
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -98,7 +100,7 @@ int open_beneath_walk(int dir, const char* rel, int flags) {
 }
 
 int open_beneath(int dir, const char* rel, int flags, bool by_walk) {
-#ifdef SYS_openat2
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
   if (!by_walk) {
     open_how how{};
     how.flags = static_cast<uint64_t>(flags);

@@ -1,6 +1,6 @@
 #include "platform/keymap.h"
 
-#include <SDL.h>
+#include <SDL_scancode.h>
 
 #include <array>
 
@@ -152,11 +152,6 @@ std::string latin1(const std::string& utf8) {
     k += length;
   }
   return out;
-}
-
-int scancode_named(const char* name) {
-  SDL_Scancode s = SDL_GetScancodeFromName(name);
-  return s == SDL_SCANCODE_UNKNOWN ? 0 : static_cast<int>(s);
 }
 
 }  // namespace zorna::platform

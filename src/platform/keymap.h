@@ -38,7 +38,7 @@ uint8_t control_char(int scancode);
 std::string latin1(const std::string& utf8);
 
 // A key's scancode by its desktop name ("Return", "Keypad 8"); 0 when no
-// key has that name.
+// key has that name (desktop only: SDL names the keys).
 int scancode_named(const char* name);
 
 }  // namespace zorna::platform

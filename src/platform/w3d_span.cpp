@@ -36,7 +36,9 @@ void general_span(uint32_t* dst, const uint32_t* tex, int n, const Shade& s) {
 // match. Scaling by a power of two is exact, so each product is the same
 // float as in shade_pixel. With colour and alpha in 0..1 every o lies in
 // 0..255.00003: the clamps change nothing and cvtps2dq rounds to nearest
-// even as shade_pixel does.
+// even as shade_pixel does. WebAssembly has no rounding conversion (it
+// emulates cvtps2dq lane by lane): there adding 2^23 rounds the same way,
+// and the integer is the low bits of the sum.
 struct Channels {
   __m128 r, g, b;
 };
@@ -53,10 +55,19 @@ Channels scaled(__m128i p, const Channels& f) {
           _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(p, mb)), f.b)};
 }
 
+__m128i round_to_int(__m128 o) {
+#if defined(__wasm_simd128__)
+  const __m128 magic = _mm_set1_ps(0x1p23f);
+  return _mm_sub_epi32(_mm_castps_si128(_mm_add_ps(o, magic)), _mm_castps_si128(magic));
+#else
+  return _mm_cvtps_epi32(o);
+#endif
+}
+
 __m128i pack(const Channels& o) {
-  const __m128i qr = _mm_slli_epi32(_mm_cvtps_epi32(o.r), 16);
-  const __m128i qg = _mm_slli_epi32(_mm_cvtps_epi32(o.g), 8);
-  return _mm_or_si128(_mm_or_si128(qr, qg), _mm_cvtps_epi32(o.b));
+  const __m128i qr = _mm_slli_epi32(round_to_int(o.r), 16);
+  const __m128i qg = _mm_slli_epi32(round_to_int(o.g), 8);
+  return _mm_or_si128(_mm_or_si128(qr, qg), round_to_int(o.b));
 }
 
 __m128i load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
