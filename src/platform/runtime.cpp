@@ -18,8 +18,10 @@
 #include "platform/exec.h"
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/recorder.h"
 #include "platform/script.h"
 #include "platform/trace.h"
+#include "platform/video_out.h"
 
 #ifndef ZORNA_VERSION
 #define ZORNA_VERSION "0"
@@ -57,6 +59,12 @@ const char kHelp[] =
     "                    delays, input messages, sounds, music, the exit\n"
     "  --audio-out FILE  also write everything the audio device plays to FILE\n"
     "                    as WAV, 48000 Hz, 16-bit stereo\n"
+    "  --video-out FILE  record what the magazine shows and plays to FILE: one\n"
+    "                    640x480 frame per tick (50 a second) and the sound;\n"
+    "                    .mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC) or\n"
+    "                    .webm (VP9, Opus)\n"
+    "  --volume N        volume of the sound, 0 to 100 (default 100): scales\n"
+    "                    the final mix, as played and in both files\n"
     "  --scale N         window scale on the desktop (default: the largest\n"
     "                    whole factor that fits 90% of the desktop)\n"
     "  --help            show this help and exit\n"
@@ -77,6 +85,12 @@ const char kHelp[] =
     "Exit status: 0 for every end of the program itself; 2 for a usage or\n"
     "script error; 3 when, headless, the script ended while the program\n"
     "waits for input.\n"
+    "\n"
+    "Keys on the desktop besides the magazine's: Pause starts and stops a\n"
+    "recording (zorna-YYYYMMDD-HHMMSS.mkv in XDG_VIDEOS_DIR, else ~/Videos,\n"
+    "else the current directory); Print Screen writes the frame on view as\n"
+    "PNG (XDG_PICTURES_DIR, else ~/Pictures, else the current directory);\n"
+    "Alt+Return switches between a window and full screen.\n"
     "\n"
     "Environment: ZORNA_FAULT=entry,... makes platform operations fail, for\n"
     "tests (see docs/headless.md).\n";
@@ -105,6 +119,17 @@ std::string default_progdir() {
 
 void on_signal(int) { g_close_requested.store(true); }
 
+// The --video-out file, from the first tick to the end of the run.
+void start_video_out() {
+  static bool hooked = false;
+  if (!hooked) add_exit_hook(stop_recording);
+  hooked = true;
+  if (g_options.video_out.empty()) return;
+  std::string why;
+  if (!start_recording(g_options.video_out, &why))
+    fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
+}
+
 }  // namespace
 
 const RunOptions& options() { return g_options; }
@@ -117,6 +142,7 @@ ScriptPlayer& script_player() { return g_script; }
 void set_tick_hook(void (*hook)(int64_t)) { g_tick_hook = hook; }
 void run_tick_hook(int64_t tick) {
   if (g_tick_hook) g_tick_hook(tick);
+  record_tick(tick);
 }
 void add_exit_hook(void (*hook)()) { g_exit_hooks.push_back(hook); }
 
@@ -166,6 +192,16 @@ int start(int argc, char** argv) {
       g_options.trace = take();
     } else if (arg == "--audio-out") {
       g_options.audio_out = take();
+    } else if (arg == "--video-out") {
+      g_options.video_out = take();
+      if (!video_extension_known(g_options.video_out))
+        usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
+    } else if (arg == "--volume") {
+      std::string v = take();
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 0 || n > 100) usage("option '--volume' takes a whole number from 0 to 100");
+      g_options.volume = static_cast<int>(n);
     } else if (arg == "--scale") {
       std::string v = take();
       char* end = nullptr;
@@ -208,6 +244,7 @@ int start(int argc, char** argv) {
   }
   open_trace(g_options.trace);
   start_audio();
+  start_video_out();
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
   return -1;

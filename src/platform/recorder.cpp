@@ -1,0 +1,213 @@
+#include "platform/recorder.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/runtime.h"
+#include "platform/video_out.h"
+
+namespace zorna::platform {
+namespace {
+
+using Pixels = std::vector<uint32_t>;
+constexpr size_t kPixels = static_cast<size_t>(kVideoWidth) * kVideoHeight;
+// Frames waiting for the desktop's encoder: half a second.
+constexpr size_t kQueueFrames = 25;
+
+// The frame on view: the window that has the input, centred on black (a
+// smaller window, the options window, sits in the middle).
+void frame_on_view(Pixels* out) {
+  out->assign(kPixels, 0);
+  Window* w = input_window();
+  if (!w) return;
+  const BitMap* bm = w->RPort->bitmap;
+  const int left = (kVideoWidth - bm->width) / 2, top = (kVideoHeight - bm->height) / 2;
+  const int x0 = std::max(0, -left), x1 = std::min(bm->width, kVideoWidth - left);
+  if (x1 <= x0) return;
+  for (int y = std::max(0, -top); y < bm->height && y + top < kVideoHeight; ++y)
+    std::memcpy(out->data() + static_cast<size_t>(y + top) * kVideoWidth + left + x0,
+                bm->pixels.data() + static_cast<size_t>(y) * bm->width + x0,
+                static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+}
+
+struct Frame {
+  int64_t index = 0;
+  Pixels pixels;
+};
+
+class Recorder {
+ public:
+  bool start(const std::string& path, std::string* why) {
+    stop();
+    std::lock_guard<std::mutex> g(lock_);
+    threaded_ = !headless();
+    if (!out_.open(path, !threaded_, why)) return false;
+    path_ = path;
+    active_ = true;
+    start_tick_ = last_tick_;
+    newest_ = 0;
+    encoded_ = 0;
+    late_ = 0;
+    error_.clear();
+    Frame first;
+    frame_on_view(&first.pixels);
+    if (threaded_) {
+      queue_.push_back(std::move(first));
+      stopping_ = false;
+      worker_ = std::thread([this] { work(); });
+    } else {
+      encode(first);
+    }
+    return true;
+  }
+
+  // Returns the frames the file holds.
+  int64_t stop() {
+    std::unique_lock<std::mutex> g(lock_);
+    if (!active_) return 0;
+    active_ = false;
+    if (worker_.joinable()) {
+      stopping_ = true;
+      wake_.notify_one();
+      g.unlock();
+      worker_.join();
+      g.lock();
+    }
+    // The last ticks' frames, when they came too late for the queue.
+    if (!last_.empty())
+      while (encoded_ <= newest_ && out_.frame(last_.data())) ++encoded_;
+    std::string why;
+    if (!out_.finish(&why) && error_.empty()) error_ = why;
+    if (!error_.empty()) std::fprintf(stderr, "zorna: recording %s failed: %s\n", path_.c_str(), error_.c_str());
+    if (late_ > 0)
+      std::fprintf(stderr,
+                   "zorna: recording %s: %ld of %lld frames were late (the encoder could not keep up); each shows "
+                   "the frame before it\n",
+                   path_.c_str(), late_, static_cast<long long>(encoded_));
+    last_.clear();
+    queue_.clear();
+    spare_.clear();
+    return encoded_;
+  }
+
+  bool active() {
+    std::lock_guard<std::mutex> g(lock_);
+    return active_;
+  }
+
+  void tick(int64_t tick) {
+    std::unique_lock<std::mutex> g(lock_);
+    last_tick_ = tick;
+    if (!active_ || tick <= start_tick_) return;
+    Frame f;
+    f.index = newest_ = tick - start_tick_;
+    if (!threaded_) {
+      frame_on_view(&f.pixels);
+      encode(f);
+      return;
+    }
+    if (queue_.size() >= kQueueFrames) {
+      ++late_;  // the worker repeats the frame before for it
+      return;
+    }
+    if (!spare_.empty()) {
+      f.pixels = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    g.unlock();
+    frame_on_view(&f.pixels);  // the main thread's windows; no lock needed
+    g.lock();
+    queue_.push_back(std::move(f));
+    wake_.notify_one();
+  }
+
+  void audio(const int16_t* frames, int count) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (!active_) return;
+    if (!threaded_) {
+      if (!out_.audio(frames, count)) note_error();
+      return;
+    }
+    sound_.insert(sound_.end(), frames, frames + 2 * static_cast<size_t>(count));
+    wake_.notify_one();
+  }
+
+ private:
+  // Encodes a frame, repeating the one before for the ticks in between.
+  // Called with the lock held, or by the worker alone.
+  void encode(const Frame& f) {
+    while (!last_.empty() && encoded_ < f.index && out_.frame(last_.data())) ++encoded_;
+    if (out_.frame(f.pixels.data()))
+      ++encoded_;
+    else
+      note_error();
+    last_ = f.pixels;
+  }
+
+  void note_error() {
+    if (error_.empty()) out_.finish(&error_);
+  }
+
+  void work() {
+    std::vector<int16_t> sound;
+    std::unique_lock<std::mutex> g(lock_);
+    for (;;) {
+      wake_.wait(g, [this] { return stopping_ || !queue_.empty() || !sound_.empty(); });
+      if (queue_.empty() && sound_.empty()) return;  // stopping, and nothing left
+      sound.swap(sound_);
+      std::deque<Frame> frames;
+      frames.swap(queue_);
+      g.unlock();
+      if (!sound.empty() && !out_.audio(sound.data(), static_cast<int>(sound.size() / 2))) {
+        g.lock();
+        note_error();
+        g.unlock();
+      }
+      sound.clear();
+      for (Frame& f : frames) encode(f);
+      g.lock();
+      for (Frame& f : frames) spare_.push_back(std::move(f.pixels));
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  VideoOut out_;
+  std::thread worker_;
+  std::string path_;
+  std::string error_;
+  bool active_ = false;
+  bool threaded_ = false;
+  bool stopping_ = false;
+  int64_t last_tick_ = 0;   // the tick hook's last tick, recording or not
+  int64_t start_tick_ = 0;  // the tick of the first frame
+  int64_t newest_ = 0;      // the index of the last tick seen
+  int64_t encoded_ = 0;     // frames in the file
+  long late_ = 0;
+  std::deque<Frame> queue_;
+  std::vector<Pixels> spare_;
+  std::vector<int16_t> sound_;
+  Pixels last_;
+};
+
+Recorder& recorder() {
+  static Recorder r;
+  return r;
+}
+
+}  // namespace
+
+bool start_recording(const std::string& path, std::string* why) { return recorder().start(path, why); }
+void stop_recording() { recorder().stop(); }
+bool recording() { return recorder().active(); }
+void record_tick(int64_t tick) { recorder().tick(tick); }
+void record_audio(const int16_t* frames, int count) { recorder().audio(frames, count); }
+
+}  // namespace zorna::platform
