@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/desktop_geometry.h"
 #include "platform/desktop_input.h"
+#include "platform/desktop_keys.h"
 #include "platform/desktop_window.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
@@ -154,7 +155,8 @@ class Desktop final : public Backend {
     switch (e.type) {
       case SDL_QUIT: request_close(); return;
       case SDL_WINDOWEVENT: window_event(e.window); return;
-      default: input_.handle(e, target);
+      default:
+        if (!keys_.handle(e, target)) input_.handle(e, target);
     }
   }
 
@@ -194,6 +196,7 @@ class Desktop final : public Backend {
   Clock::time_point next_frame_{};
   std::vector<std::unique_ptr<DesktopWindow>> windows_;
   DesktopInput input_;
+  DesktopKeys keys_;
   int64_t hook_tick_ = 0;
   int64_t next_tick_message_ = 0;
   bool finished_ = false;

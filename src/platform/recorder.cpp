@@ -68,10 +68,10 @@ class Recorder {
     return true;
   }
 
-  // Returns the frames the file holds.
-  int64_t stop() {
+  // Returns the file's name.
+  std::string stop() {
     std::unique_lock<std::mutex> g(lock_);
-    if (!active_) return 0;
+    if (!active_) return "";
     active_ = false;
     if (worker_.joinable()) {
       stopping_ = true;
@@ -94,7 +94,7 @@ class Recorder {
     last_.clear();
     queue_.clear();
     spare_.clear();
-    return encoded_;
+    return path_;
   }
 
   bool active() {
@@ -205,7 +205,7 @@ Recorder& recorder() {
 }  // namespace
 
 bool start_recording(const std::string& path, std::string* why) { return recorder().start(path, why); }
-void stop_recording() { recorder().stop(); }
+std::string stop_recording() { return recorder().stop(); }
 bool recording() { return recorder().active(); }
 void record_tick(int64_t tick) { recorder().tick(tick); }
 void record_audio(const int16_t* frames, int count) { recorder().audio(frames, count); }

@@ -15,9 +15,10 @@ namespace zorna::platform {
 // Starts recording into path; false, with why, when the file cannot be
 // made. Its first frame is the frame on view now.
 bool start_recording(const std::string& path, std::string* why);
-// Completes the file. Frames the encoder could not take in time repeat the
-// frame before them; their number goes to standard error.
-void stop_recording();
+// Completes the file and returns its name ("" when none was recording).
+// Frames the encoder could not take in time repeat the frame before them;
+// their number goes to standard error.
+std::string stop_recording();
 bool recording();
 
 // A tick passed (from the tick hook, after the audio device has mixed it).
