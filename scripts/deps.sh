@@ -10,6 +10,7 @@ packages=(
   libopenmpt-dev     # module rendering
   libstb-dev         # PNG reading and writing
   zlib1g-dev         # CRC-32 of frames in the trace
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev  # video recording
   libgtest-dev googletest
   libbenchmark-dev
 )
@@ -17,7 +18,8 @@ packages=(
 # targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
 # virtual X server, "osmesa" for the renderer's cross-check benchmark
 # against Mesa's software OpenGL, "deb" for building and checking the Debian
-# package (make deb).
+# package (make deb), "video" for the recording tests (ffprobe and ffmpeg
+# read the files back).
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
@@ -27,6 +29,7 @@ for extra in ${ZORNA_DEPS:-}; do
     # of the package, its desktop entry, metainfo and manual page.
     deb) packages+=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin
                     lintian desktop-file-utils appstream man-db groff-base) ;;
+    video) packages+=(ffmpeg) ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done
