@@ -6,7 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
+#include <algorithm>
 #include <thread>
 
 #include "support/desktop_run.h"
@@ -17,24 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files in dir, once there are count of them (waiting up to seconds).
-std::vector<std::string> wait_files(const std::string& dir, size_t count, double seconds) {
+std::vector<std::string> files_in(const std::string& dir) {
   std::vector<std::string> files;
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    files.clear();
-    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    if (files.size() >= count) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (std::chrono::steady_clock::now() < until);
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
   return files;
 }
 
-bool wait_text(const std::function<std::string()>& read, const std::string& text, double seconds) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+  return n;
+}
+
+// Waits until standard error holds the line's start count times (a file's
+// line comes once the file is complete).
+bool wait_err(const DesktopRun& run, const std::string& start, size_t count) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWindowSeconds);
   do {
-    if (read().find(text) != std::string::npos) return true;
+    if (occurrences(run.err(), start) >= count) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   } while (std::chrono::steady_clock::now() < until);
   return false;
@@ -56,7 +57,8 @@ TEST(DesktopKeys, PrintScreenWritesTheFrameOnView) {
   ASSERT_FALSE(options.empty()) << run.err();
   ASSERT_TRUE(shows(x, options, k.ref.shot("options"), picture_at(0, 0, 1, 293, 215)));
   x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Print"});
-  std::vector<std::string> shots = wait_files(k.pictures.path(), 1, kWindowSeconds);
+  ASSERT_TRUE(wait_err(run, "zorna: screenshot ", 1)) << run.err();
+  std::vector<std::string> shots = files_in(k.pictures.path());
   ASSERT_EQ(shots.size(), 1u) << run.err();
   EXPECT_TRUE(read_file(shots[0]) == read_file(k.ref.shot("options")));
   EXPECT_EQ(fs::path(shots[0]).filename().string().size(), std::string("zorna-YYYYMMDD-HHMMSS.png").size());
@@ -67,7 +69,8 @@ TEST(DesktopKeys, PrintScreenWritesTheFrameOnView) {
   ASSERT_FALSE(magazine.empty()) << run.err();
   ASSERT_TRUE(shows(x, magazine, k.ref.shot("magazine"), picture_at(0, 0, 1, 640, 480)));
   x.xdotool({"key", "Print"});
-  shots = wait_files(k.pictures.path(), 2, kWindowSeconds);
+  ASSERT_TRUE(wait_err(run, "zorna: screenshot ", 2)) << run.err();
+  shots = files_in(k.pictures.path());
   ASSERT_EQ(shots.size(), 2u) << run.err();
   // Two shots in one second: the second name has -2 before .png.
   EXPECT_TRUE(read_file(shots[0]) == read_file(k.ref.shot("magazine")) ||
@@ -104,8 +107,14 @@ TEST(DesktopKeys, AltReturnSwitchesFullScreenWhileTheMagazineGoesOn) {
 
   std::vector<std::string> got = run.messages();
   EXPECT_TRUE(in_order(got, {"class=0x200000 code=0xd qual=0x0", "class=0x400 code=0x64 qual=0x10"}));
-  EXPECT_TRUE(none_is(got, "class=0x400 code=0x44 ")) << "the Return of Alt+Return reached the magazine";
-  EXPECT_TRUE(none_is(got, "class=0x400 code=0xc4 ")) << "the Return of Alt+Return reached the magazine";
+  // Of the five Returns only the plain one arrives: its character, then its
+  // release as a raw key.
+  auto count = [&](const std::string& prefix) {
+    return std::count_if(got.begin(), got.end(), [&](const std::string& m) { return m.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count("class=0x200000 code=0xd "), 1);
+  EXPECT_EQ(count("class=0x400 code=0xc4 "), 1);
+  EXPECT_EQ(count("class=0x400 code=0x44 "), 0);
 }
 
 TEST(DesktopKeys, PauseStartsAndStopsARecording) {
@@ -119,11 +128,11 @@ TEST(DesktopKeys, PauseStartsAndStopsARecording) {
   std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
   ASSERT_FALSE(magazine.empty()) << run.err();
   x.xdotool({"key", "Pause"});
-  ASSERT_TRUE(wait_text([&] { return run.err(); }, "zorna: recording to ", kWindowSeconds)) << run.err();
+  ASSERT_TRUE(wait_err(run, "zorna: recording to ", 1)) << run.err();
   std::this_thread::sleep_for(std::chrono::seconds(2));
   x.xdotool({"key", "Pause"});
-  ASSERT_TRUE(wait_text([&] { return run.err(); }, "zorna: recording stopped: ", kWindowSeconds)) << run.err();
-  std::vector<std::string> files = wait_files(k.videos.path(), 1, 1);
+  ASSERT_TRUE(wait_err(run, "zorna: recording stopped: ", 1)) << run.err();
+  std::vector<std::string> files = files_in(k.videos.path());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_NE(run.err().find("zorna: recording stopped: " + files[0] + "\n"), std::string::npos) << run.err();
   EXPECT_EQ(fs::path(files[0]).filename().string().size(), std::string("zorna-YYYYMMDD-HHMMSS.mkv").size());

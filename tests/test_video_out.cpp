@@ -3,6 +3,7 @@
 // the shots show, the sound the WAV file holds), the same file every run,
 // and the volume's scale of the sound.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -104,11 +105,35 @@ TEST(VideoOut, TheLosslessSoundIsTheAudioFileSampleForSample) {
   EXPECT_TRUE(decode_sound(run.video) == wav);
 }
 
+// Runs the program's children on one core while it lives (they inherit
+// it): the .mkv's encoders then run one at a time instead of one a core.
+struct OneCore {
+  cpu_set_t saved;
+  OneCore() {
+    sched_getaffinity(0, sizeof saved, &saved);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &saved)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneCore() { sched_setaffinity(0, sizeof saved, &saved); }
+};
+
+// The second run of each on one core: the number of cores changes no byte.
 TEST(VideoOut, EachFormatGivesTheSameFileEveryRun) {
   for (const VideoFormat& f : kVideoFormats) {
-    VideoRun a(f.extension), b(f.extension);
+    VideoRun a(f.extension);
+    std::unique_ptr<VideoRun> b;
+    {
+      OneCore one;
+      b = std::make_unique<VideoRun>(f.extension);
+    }
     ASSERT_EQ(a.result.status, 0) << f.extension << a.result.err;
-    EXPECT_TRUE(read_file(a.video) == read_file(b.video)) << f.extension;
+    EXPECT_TRUE(read_file(a.video) == read_file(b->video)) << f.extension;
   }
 }
 

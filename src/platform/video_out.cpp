@@ -12,10 +12,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+
+#include "platform/video_intra.h"
 
 namespace zorna::platform {
 namespace {
@@ -98,8 +101,11 @@ struct VideoOut::State {
   AVAudioFifo* fifo = nullptr;
   AVFrame* picture = nullptr;
   AVPacket* packet = nullptr;
-  bool reuse_packets = false;
-  AVPacket* last_packet = nullptr;  // of the last frame, when reused
+  // An intra-only codec's frames: coded by copies of the encoder at once;
+  // a frame equal to the one before is its packet again.
+  std::unique_ptr<IntraEncoders> pool;
+  size_t pool_limit = 0;            // frames queued at most
+  AVPacket* last_packet = nullptr;  // of the last frame written
   std::vector<uint32_t> last_frame;
   int64_t video_pts = 0;
   int64_t audio_pts = 0;
@@ -107,6 +113,7 @@ struct VideoOut::State {
   std::string error;  // the first failure; nothing more is written after it
 
   ~State() {
+    pool.reset();
     if (muxer && muxer->pb) avio_closep(&muxer->pb);
     avformat_free_context(muxer);
     avcodec_free_context(&video);
@@ -133,8 +140,8 @@ struct VideoOut::State {
     return *out;
   }
 
-  bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx) {
-    ctx->thread_count = exact && !c.threads_keep_bytes ? 1 : 0;
+  bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx, bool one_thread = false) {
+    ctx->thread_count = one_thread || (exact && !c.threads_keep_bytes) ? 1 : 0;
     if (exact) ctx->flags |= AV_CODEC_FLAG_BITEXACT;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
@@ -155,15 +162,37 @@ struct VideoOut::State {
     return st;
   }
 
-  bool open_video(const Format& f, bool exact) {
-    AVCodecContext* c = new_codec(f.video, &video);
-    if (!c) return false;
+  static void set_video(const Format& f, AVCodecContext* c) {
     c->width = kVideoWidth;
     c->height = kVideoHeight;
     c->time_base = AVRational{1, kVideoRate};
     c->framerate = AVRational{kVideoRate, 1};
     c->gop_size = f.intra_only ? 1 : 5 * kVideoRate;
     c->pix_fmt = f.pixels;
+  }
+
+  // One copy of the encoder a core (up to 8), each on one thread.
+  bool open_pool(const Format& f, bool exact) {
+    std::vector<AVCodecContext*> copies(static_cast<size_t>(std::clamp(av_cpu_count(), 1, 8)), nullptr);
+    bool ok = true;
+    for (AVCodecContext*& k : copies) {
+      ok = ok && new_codec(f.video, &k);
+      if (ok) set_video(f, k);
+      ok = ok && open_codec(f.video, exact, k, true);
+    }
+    pool_limit = 2 * copies.size();
+    pool = std::make_unique<IntraEncoders>();
+    std::string why;
+    if (ok && pool->start(copies, kVideoWidth, kVideoHeight, &why)) return true;
+    if (ok) return fail(why);
+    for (AVCodecContext*& k : copies) avcodec_free_context(&k);
+    return false;
+  }
+
+  bool open_video(const Format& f, bool exact) {
+    AVCodecContext* c = new_codec(f.video, &video);
+    if (!c) return false;
+    set_video(f, c);
     if (f.pixels == AV_PIX_FMT_YUV420P) {
       c->color_range = AVCOL_RANGE_MPEG;
       c->colorspace = AVCOL_SPC_SMPTE170M;
@@ -173,8 +202,8 @@ struct VideoOut::State {
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
       if (!scaler) return fail("no conversion to YUV 4:2:0");
     }
-    reuse_packets = f.intra_only;
     if (!open_codec(f.video, exact, c) || !(video_stream = add_stream(c))) return false;
+    if (f.intra_only && !open_pool(f, exact)) return false;
     video_stream->avg_frame_rate = c->framerate;
     picture = av_frame_alloc();
     if (!picture) return fail("out of memory");
@@ -232,12 +261,36 @@ struct VideoOut::State {
       if (r < 0) return fail("encoding", r);
       av_packet_rescale_ts(packet, ctx->time_base, st->time_base);
       packet->stream_index = st->index;
-      if (ctx == video && reuse_packets) {
-        av_packet_unref(last_packet);
-        if (int k = av_packet_ref(last_packet, packet); k < 0) return fail("out of memory", k);
-      }
       if (r = av_interleaved_write_frame(muxer, packet); r < 0) return fail("writing", r);
     }
+  }
+
+  // A packet of the pool, kept as the last frame's.
+  bool write_video(AVPacket* p) {
+    av_packet_rescale_ts(p, video->time_base, video_stream->time_base);
+    p->stream_index = video_stream->index;
+    av_packet_unref(last_packet);
+    if (int r = av_packet_ref(last_packet, p); r < 0) return fail("out of memory", r);
+    if (int r = av_interleaved_write_frame(muxer, p); r < 0) return fail("writing", r);
+    return true;
+  }
+
+  // Writes the pool's packets in the frames' order: with all, every one
+  // queued; else those coded already, waiting while the queue is full.
+  bool drain(bool all) {
+    for (size_t queued; (queued = pool->queued()) > 0;) {
+      const bool wait = all || queued >= pool_limit;
+      AVPacket* p = pool->next(wait);
+      if (!p) {
+        if (std::string why = pool->error(); !why.empty()) return fail(why);
+        if (!wait) return true;
+        continue;
+      }
+      const bool ok = write_video(p);
+      av_packet_free(&p);
+      if (!ok) return false;
+    }
+    return true;
   }
 
   // The last frame's packet again, one frame later.
@@ -250,9 +303,12 @@ struct VideoOut::State {
 
   bool frame(const uint32_t* pixels) {
     if (!error.empty()) return false;
-    if (reuse_packets) {
-      if (last_packet->size > 0 && std::memcmp(last_frame.data(), pixels, kPixelBytes) == 0) return repeat_packet();
+    if (pool) {
+      if (!last_frame.empty() && std::memcmp(last_frame.data(), pixels, kPixelBytes) == 0)
+        return drain(true) && repeat_packet();
       last_frame.assign(pixels, pixels + kVideoWidth * kVideoHeight);
+      pool->submit(pixels, video_pts++);
+      return drain(false);
     }
     if (int r = av_frame_make_writable(picture); r < 0) return fail("frame", r);
     const int stride = kVideoWidth * static_cast<int>(sizeof(uint32_t));
@@ -317,6 +373,7 @@ struct VideoOut::State {
         bool small = audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
         audio_frame(small || audio->frame_size <= 0 ? left : audio->frame_size);
       }
+      if (pool) drain(true);
       encode(audio, audio_stream, nullptr);
       encode(video, video_stream, nullptr);
       if (int r = av_write_trailer(muxer); r < 0) fail("writing", r);
