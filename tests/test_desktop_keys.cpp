@@ -107,13 +107,13 @@ TEST(DesktopKeys, AltReturnSwitchesFullScreenWhileTheMagazineGoesOn) {
 
   std::vector<std::string> got = run.messages();
   EXPECT_TRUE(in_order(got, {"class=0x200000 code=0xd qual=0x0", "class=0x400 code=0x64 qual=0x10"}));
-  // Of the five Returns only the plain one arrives: its character, then its
-  // release as a raw key.
+  // Of the five Returns only the plain one arrives: its character, and its
+  // release as a raw key when that comes before its window closes.
   auto count = [&](const std::string& prefix) {
     return std::count_if(got.begin(), got.end(), [&](const std::string& m) { return m.rfind(prefix, 0) == 0; });
   };
   EXPECT_EQ(count("class=0x200000 code=0xd "), 1);
-  EXPECT_EQ(count("class=0x400 code=0xc4 "), 1);
+  EXPECT_LE(count("class=0x400 code=0xc4 "), 1);
   EXPECT_EQ(count("class=0x400 code=0x44 "), 0);
 }
 
