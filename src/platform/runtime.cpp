@@ -101,6 +101,15 @@ const char kHelp[] =
   std::exit(2);
 }
 
+// The option's value as a whole number from low to high.
+int whole_number(const std::string& option, const std::string& v, long low, long high) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n < low || n > high)
+    usage("option '" + option + "' takes a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+  return static_cast<int>(n);
+}
+
 // The first of these, relative to the program's own directory, that holds
 // data/: the build tree (build/zorna beside build/data), an installation
 // (PREFIX/bin/zorna, PREFIX/share/zorna) and Debian's games layout
@@ -197,17 +206,9 @@ int start(int argc, char** argv) {
       if (!video_extension_known(g_options.video_out))
         usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
     } else if (arg == "--volume") {
-      std::string v = take();
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 0 || n > 100) usage("option '--volume' takes a whole number from 0 to 100");
-      g_options.volume = static_cast<int>(n);
+      g_options.volume = whole_number(arg, take(), 0, 100);
     } else if (arg == "--scale") {
-      std::string v = take();
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 16) usage("option '--scale' takes a whole number from 1 to 16");
-      g_options.scale = static_cast<int>(n);
+      g_options.scale = whole_number(arg, take(), 1, 16);
     } else {
       usage("unknown option '" + args[k] + "'");
     }
