@@ -121,12 +121,14 @@ TEST(DesktopKeys, PauseStartsAndStopsARecording) {
   START_XVFB(x, 1024, 768);
   if (!video_tools_missing().empty()) GTEST_SKIP() << video_tools_missing();
   KeysRun k;
+  ASSERT_EQ(k.ref.run.status, 3) << k.ref.run.err;
   DesktopRun run(x, k.p, "cycle 0 1\n", {"--scale", "1"}, {{"XDG_VIDEOS_DIR", k.videos.path()}});
   std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
   ASSERT_FALSE(options.empty()) << run.err();
   x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});
   std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
   ASSERT_FALSE(magazine.empty()) << run.err();
+  ASSERT_TRUE(shows(x, magazine, k.ref.shot("magazine"), picture_at(0, 0, 1, 640, 480)));
   x.xdotool({"key", "Pause"});
   ASSERT_TRUE(wait_err(run, "zorna: recording to ", 1)) << run.err();
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -145,6 +147,11 @@ TEST(DesktopKeys, PauseStartsAndStopsARecording) {
   EXPECT_EQ(s.height, 480);
   EXPECT_EQ(s.frame_rate, "50/1");
   EXPECT_GE(s.frames, 50) << "two seconds at 50 frames a second";
+  // The magazine stood still meanwhile: its last frame is the shot.
+  Image last, shot;
+  ASSERT_TRUE(decode_frame(files[0], static_cast<int>(s.frames) - 1, &last, &why)) << why;
+  ASSERT_TRUE(decode_frame(k.ref.shot("magazine"), 0, &shot, &why)) << why;
+  EXPECT_TRUE(last.rgb == shot.rgb);
   EXPECT_EQ(quit(x, run), 0) << run.err();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using Pixels = std::vector<uint32_t>;
 constexpr size_t kPixels = static_cast<size_t>(kVideoWidth) * kVideoHeight;
-// Frames waiting for the desktop's encoder: half a second.
+// Changed frames waiting for the desktop's encoder: half a second of them.
 constexpr size_t kQueueFrames = 25;
 
 // The frame on view: the window that has the input, centred on black (a
@@ -59,6 +59,7 @@ class Recorder {
     Frame first;
     frame_on_view(&first.pixels);
     if (threaded_) {
+      queued_ = first.pixels;
       queue_.push_back(std::move(first));
       stopping_ = false;
       worker_ = std::thread([this] { work(); });
@@ -92,6 +93,7 @@ class Recorder {
                    "the frame before it\n",
                    path_.c_str(), late_, static_cast<long long>(encoded_));
     last_.clear();
+    queued_.clear();
     queue_.clear();
     spare_.clear();
     return path_;
@@ -113,17 +115,22 @@ class Recorder {
       encode(f);
       return;
     }
+    g.unlock();
+    frame_on_view(&view_);  // the main thread's windows; no lock needed
+    g.lock();
+    // A frame like the last one queued takes no room: the worker repeats
+    // the frame before for every tick it was not given.
+    if (view_ == queued_) return;
     if (queue_.size() >= kQueueFrames) {
-      ++late_;  // the worker repeats the frame before for it
+      ++late_;
       return;
     }
     if (!spare_.empty()) {
       f.pixels = std::move(spare_.back());
       spare_.pop_back();
     }
-    g.unlock();
-    frame_on_view(&f.pixels);  // the main thread's windows; no lock needed
-    g.lock();
+    f.pixels = view_;
+    queued_ = view_;
     queue_.push_back(std::move(f));
     wake_.notify_one();
   }
@@ -194,7 +201,9 @@ class Recorder {
   std::deque<Frame> queue_;
   std::vector<Pixels> spare_;
   std::vector<int16_t> sound_;
-  Pixels last_;
+  Pixels last_;    // the last frame encoded
+  Pixels view_;    // the main thread's: the frame on view at this tick
+  Pixels queued_;  // the main thread's: the last frame queued
 };
 
 Recorder& recorder() {
