@@ -19,13 +19,12 @@ void screenshot(Window* w) {
 
 void toggle_recording() {
   if (recording()) {
-    std::string path = stop_recording();
-    std::fprintf(stderr, "zorna: recording stopped: %s\n", path.c_str());
+    stop_recording();  // its line comes once the file is complete
     return;
   }
   std::string path = dated_file(user_dir("XDG_VIDEOS_DIR", "Videos"), ".mkv");
   std::string why;
-  if (start_recording(path, &why))
+  if (start_recording(path, true, &why))
     std::fprintf(stderr, "zorna: recording to %s (Pause stops it)\n", path.c_str());
   else
     std::fprintf(stderr, "zorna: cannot record to %s: %s\n", path.c_str(), why.c_str());

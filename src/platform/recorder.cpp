@@ -44,9 +44,10 @@ struct Frame {
 
 class Recorder {
  public:
-  bool start(const std::string& path, std::string* why) {
-    stop();
+  bool start(const std::string& path, bool announce, std::string* why) {
+    finish();
     std::lock_guard<std::mutex> g(lock_);
+    announce_ = announce;
     threaded_ = !headless();
     if (!out_.open(path, !threaded_, why)) return false;
     path_ = path;
@@ -69,34 +70,28 @@ class Recorder {
     return true;
   }
 
-  // Returns the file's name.
-  std::string stop() {
+  // Ends the recording. On the desktop a thread of its own completes the
+  // file once the encoder has taken the queue, so the magazine does not
+  // wait for it.
+  void stop() {
     std::unique_lock<std::mutex> g(lock_);
-    if (!active_) return "";
+    if (!active_) return;
     active_ = false;
-    if (worker_.joinable()) {
-      stopping_ = true;
-      wake_.notify_one();
-      g.unlock();
+    if (!threaded_) return complete();
+    stopping_ = true;
+    wake_.notify_one();
+    g.unlock();
+    finisher_ = std::thread([this] {
       worker_.join();
-      g.lock();
-    }
-    // The last ticks' frames, when they came too late for the queue.
-    if (!last_.empty())
-      while (encoded_ <= newest_ && out_.frame(last_.data())) ++encoded_;
-    std::string why;
-    if (!out_.finish(&why) && error_.empty()) error_ = why;
-    if (!error_.empty()) std::fprintf(stderr, "zorna: recording %s failed: %s\n", path_.c_str(), error_.c_str());
-    if (late_ > 0)
-      std::fprintf(stderr,
-                   "zorna: recording %s: %ld of %lld frames were late (the encoder could not keep up); each shows "
-                   "the frame before it\n",
-                   path_.c_str(), late_, static_cast<long long>(encoded_));
-    last_.clear();
-    queued_.clear();
-    queue_.clear();
-    spare_.clear();
-    return path_;
+      std::lock_guard<std::mutex> g2(lock_);
+      complete();
+    });
+  }
+
+  // Stops and waits until the file is complete.
+  void finish() {
+    stop();
+    if (finisher_.joinable()) finisher_.join();
   }
 
   bool active() {
@@ -147,6 +142,27 @@ class Recorder {
   }
 
  private:
+  // Completes the file: the lock held, the worker ended.
+  void complete() {
+    // The ticks after the last frame the encoder had (unchanged, or late)
+    // repeat it.
+    if (!last_.empty())
+      while (encoded_ <= newest_ && out_.frame(last_.data())) ++encoded_;
+    std::string why;
+    if (!out_.finish(&why) && error_.empty()) error_ = why;
+    if (!error_.empty()) std::fprintf(stderr, "zorna: recording %s failed: %s\n", path_.c_str(), error_.c_str());
+    if (late_ > 0)
+      std::fprintf(stderr,
+                   "zorna: recording %s: %ld of %lld frames were late (the encoder could not keep up); each shows "
+                   "the frame before it\n",
+                   path_.c_str(), late_, static_cast<long long>(encoded_));
+    if (announce_) std::fprintf(stderr, "zorna: recording stopped: %s\n", path_.c_str());
+    last_.clear();
+    queued_.clear();
+    queue_.clear();
+    spare_.clear();
+  }
+
   // Encodes a frame, repeating the one before for the ticks in between.
   // Called with the lock held, or by the worker alone.
   void encode(const Frame& f) {
@@ -188,11 +204,13 @@ class Recorder {
   std::condition_variable wake_;
   VideoOut out_;
   std::thread worker_;
+  std::thread finisher_;
   std::string path_;
   std::string error_;
   bool active_ = false;
   bool threaded_ = false;
   bool stopping_ = false;
+  bool announce_ = false;  // a line on standard error when the file is complete
   int64_t last_tick_ = 0;   // the tick hook's last tick, recording or not
   int64_t start_tick_ = 0;  // the tick of the first frame
   int64_t newest_ = 0;      // the index of the last tick seen
@@ -213,8 +231,11 @@ Recorder& recorder() {
 
 }  // namespace
 
-bool start_recording(const std::string& path, std::string* why) { return recorder().start(path, why); }
-std::string stop_recording() { return recorder().stop(); }
+bool start_recording(const std::string& path, bool announce, std::string* why) {
+  return recorder().start(path, announce, why);
+}
+void stop_recording() { recorder().stop(); }
+void finish_recording() { recorder().finish(); }
 bool recording() { return recorder().active(); }
 void record_tick(int64_t tick) { recorder().tick(tick); }
 void record_audio(const int16_t* frames, int count) { recorder().audio(frames, count); }

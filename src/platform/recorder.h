@@ -12,13 +12,17 @@
 
 namespace zorna::platform {
 
-// Starts recording into path; false, with why, when the file cannot be
-// made. Its first frame is the frame on view now.
-bool start_recording(const std::string& path, std::string* why);
-// Completes the file and returns its name ("" when none was recording).
-// Frames the encoder could not take in time repeat the frame before them;
-// their number goes to standard error.
-std::string stop_recording();
+// Starts recording into path (after completing a file still being
+// completed); false, with why, when the file cannot be made. Its first
+// frame is the frame on view now. With announce, a line on standard error
+// names the file once it is complete.
+bool start_recording(const std::string& path, bool announce, std::string* why);
+// Ends the recording. Frames the encoder could not take in time repeat the
+// frame before them; their number goes to standard error. On the desktop
+// the file is completed by a thread of its own, without waiting for it.
+void stop_recording();
+// Ends the recording and waits until its file is complete.
+void finish_recording();
 bool recording();
 
 // A tick passed (from the tick hook, after the audio device has mixed it).

@@ -131,11 +131,11 @@ void on_signal(int) { g_close_requested.store(true); }
 // The --video-out file, from the first tick to the end of the run.
 void start_video_out() {
   static bool hooked = false;
-  if (!hooked) add_exit_hook([] { stop_recording(); });
+  if (!hooked) add_exit_hook(finish_recording);
   hooked = true;
   if (g_options.video_out.empty()) return;
   std::string why;
-  if (!start_recording(g_options.video_out, &why))
+  if (!start_recording(g_options.video_out, false, &why))
     fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
 }
 
