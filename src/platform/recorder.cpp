@@ -24,10 +24,14 @@ constexpr size_t kQueueFrames = 25;
 // The frame on view: the window that has the input, centred on black (a
 // smaller window, the options window, sits in the middle).
 void frame_on_view(Pixels* out) {
-  out->assign(kPixels, 0);
   Window* w = input_window();
-  if (!w) return;
-  const BitMap* bm = w->RPort->bitmap;
+  const BitMap* bm = w ? w->RPort->bitmap : nullptr;
+  if (bm && bm->width == kVideoWidth && bm->height == kVideoHeight) {
+    out->assign(bm->pixels.begin(), bm->pixels.end());
+    return;
+  }
+  out->assign(kPixels, 0);
+  if (!bm) return;
   const int left = (kVideoWidth - bm->width) / 2, top = (kVideoHeight - bm->height) / 2;
   const int x0 = std::max(0, -left), x1 = std::min(bm->width, kVideoWidth - left);
   if (x1 <= x0) return;
@@ -163,15 +167,16 @@ class Recorder {
     spare_.clear();
   }
 
-  // Encodes a frame, repeating the one before for the ticks in between.
-  // Called with the lock held, or by the worker alone.
-  void encode(const Frame& f) {
+  // Encodes a frame, repeating the one before for the ticks in between;
+  // the frame keeps the buffer of the one before. Called with the lock
+  // held, or by the worker alone.
+  void encode(Frame& f) {
     while (!last_.empty() && encoded_ < f.index && out_.frame(last_.data())) ++encoded_;
     if (out_.frame(f.pixels.data()))
       ++encoded_;
     else
       note_error();
-    last_ = f.pixels;
+    last_.swap(f.pixels);
   }
 
   void note_error() {
