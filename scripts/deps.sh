@@ -10,6 +10,7 @@ packages=(
   libopenmpt-dev     # module rendering
   libstb-dev         # PNG reading and writing
   zlib1g-dev         # CRC-32 of frames in the trace
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev  # video recording
   libgtest-dev googletest
   libbenchmark-dev
 )
@@ -17,7 +18,8 @@ packages=(
 # targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
 # virtual X server, "osmesa" for the renderer's cross-check benchmark
 # against Mesa's software OpenGL, "deb" for building and checking the Debian
-# package (make deb), "web" for the browser build and its tests.
+# package (make deb), "web" for the browser build and its tests, "video"
+# for the recording tests (ffprobe and ffmpeg read the files back).
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
@@ -34,6 +36,7 @@ for extra in ${ZORNA_DEPS:-}; do
       packages+=(emscripten node-acorn dpkg-dev chromium python3)
       command -v npm >/dev/null || packages+=(npm)
       ;;
+    video) packages+=(ffmpeg) ;;
     *) echo "deps.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -7,10 +7,12 @@
 #include "platform/ahi.h"
 #include "platform/ahi_mixer.h"
 #include "platform/ahi_output.h"
+#include "platform/ahi_volume.h"
 #include "platform/ahi_wav.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
+#include "platform/recorder.h"
 #include "platform/runtime.h"
 
 namespace zorna::platform {
@@ -56,15 +58,17 @@ class AhiDevice final : public Device {
     complete_io(io);
   }
 
-  // Mixes the next frames of output, hands them to the file, and completes
-  // the requests played to their end.
+  // Mixes the next frames of output, hands them at the run's volume to the
+  // output and the files, and completes the requests played to their end.
   void render(int16_t* out, int frames) {
     {
       std::lock_guard<std::mutex> g(lock_);
       finished_.clear();
       if (running_) {
         mixer_.mix(out, frames, &finished_);
+        scale_volume(out, 2 * static_cast<size_t>(frames), options().volume);
         wav_.write(out, frames);
+        record_audio(out, frames);
       }
       done_.swap(finished_);
     }
@@ -153,7 +157,7 @@ void start_audio() {
     g_output = Output::kTicks;
   } else if (start_audio_output(render_frames)) {
     g_output = Output::kSdl;
-  } else if (!path.empty()) {
+  } else if (!path.empty() || !options().video_out.empty()) {
     start_timer_output(render_frames);
     g_output = Output::kTimer;
   }

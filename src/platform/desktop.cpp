@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/desktop_geometry.h"
 #include "platform/desktop_input.h"
+#include "platform/desktop_keys.h"
 #include "platform/desktop_window.h"
 #include "platform/realtime.h"
 #include "platform/runtime.h"
@@ -149,7 +150,8 @@ class Desktop final : public Backend {
     switch (e.type) {
       case SDL_QUIT: request_close(); return;
       case SDL_WINDOWEVENT: window_event(e.window); return;
-      default: input_.handle(e, target);
+      default:
+        if (!keys_.handle(e, target)) input_.handle(e, target);
     }
   }
 
@@ -177,6 +179,7 @@ class Desktop final : public Backend {
   std::vector<std::unique_ptr<DesktopWindow>> windows_;
   DesktopInput input_;
   RealTimeDue due_;
+  DesktopKeys keys_;
   bool finished_ = false;
 };
 

@@ -38,6 +38,9 @@ class DesktopWindow {
 
   // Shows the window's bitmap, scaled without smoothing, on black.
   void present();
+  // Between a window and full screen on the Workbench's display (Alt+Return);
+  // back in a window, it is at its place and scale again.
+  void toggle_fullscreen();
   // The picture pixel under a point of the window (SDL window coordinates).
   void to_picture(int wx, int wy, int* px, int* py) const;
 

@@ -19,8 +19,10 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/run_files.h"
+#include "platform/recorder.h"
 #include "platform/script.h"
 #include "platform/trace.h"
+#include "platform/video_out.h"
 
 #ifndef ZORNA_VERSION
 #define ZORNA_VERSION "0"
@@ -58,6 +60,12 @@ const char kHelp[] =
     "                    delays, input messages, sounds, music, the exit\n"
     "  --audio-out FILE  also write everything the audio device plays to FILE\n"
     "                    as WAV, 48000 Hz, 16-bit stereo\n"
+    "  --video-out FILE  record what the magazine shows and plays to FILE: one\n"
+    "                    640x480 frame per tick (50 a second) and the sound;\n"
+    "                    .mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC) or\n"
+    "                    .webm (VP9, Opus)\n"
+    "  --volume N        volume of the sound, 0 to 100 (default 100): scales\n"
+    "                    the final mix, as played and in both files\n"
     "  --scale N         window scale on the desktop (default: the largest\n"
     "                    whole factor that fits 90% of the desktop)\n"
     "  --help            show this help and exit\n"
@@ -81,6 +89,12 @@ const char kHelp[] =
     "trace, the audio file or a shot failed during the run (said on standard\n"
     "error). SIGINT, SIGTERM and SIGHUP end the run through the program's quit.\n"
     "\n"
+    "Keys on the desktop besides the magazine's: Pause starts and stops a\n"
+    "recording (zorna-YYYYMMDD-HHMMSS.mkv in XDG_VIDEOS_DIR, else ~/Videos,\n"
+    "else the current directory); Print Screen writes the frame on view as\n"
+    "PNG (XDG_PICTURES_DIR, else ~/Pictures, else the current directory);\n"
+    "Alt+Return switches between a window and full screen.\n"
+    "\n"
     "Environment: ZORNA_FAULT=entry,... makes platform operations fail, for\n"
     "tests (see docs/headless.md).\n";
 
@@ -88,6 +102,15 @@ const char kHelp[] =
   std::fprintf(stderr, "zorna: %s\n", line.c_str());
   std::fprintf(stderr, "Try 'zorna --help' for more information.\n");
   std::exit(2);
+}
+
+// The option's value as a whole number from low to high.
+int whole_number(const std::string& option, const std::string& v, long low, long high) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n < low || n > high)
+    usage("option '" + option + "' takes a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+  return static_cast<int>(n);
 }
 
 // The first of these, relative to the program's own directory, that holds
@@ -108,6 +131,17 @@ std::string default_progdir() {
 
 void on_signal(int) { g_close_requested.store(true); }
 
+// The --video-out file, from the first tick to the end of the run.
+void start_video_out() {
+  static bool hooked = false;
+  if (!hooked) add_exit_hook(finish_recording);
+  hooked = true;
+  if (g_options.video_out.empty()) return;
+  std::string why;
+  if (!start_recording(g_options.video_out, false, &why))
+    fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
+}
+
 }  // namespace
 
 const RunOptions& options() { return g_options; }
@@ -120,6 +154,7 @@ ScriptPlayer& script_player() { return g_script; }
 void set_tick_hook(void (*hook)(int64_t)) { g_tick_hook = hook; }
 void run_tick_hook(int64_t tick) {
   if (g_tick_hook) g_tick_hook(tick);
+  record_tick(tick);
 }
 void add_exit_hook(void (*hook)()) { g_exit_hooks.push_back(hook); }
 
@@ -172,12 +207,14 @@ int start(int argc, char** argv) {
       g_options.trace = take();
     } else if (arg == "--audio-out") {
       g_options.audio_out = take();
+    } else if (arg == "--video-out") {
+      g_options.video_out = take();
+      if (!video_extension_known(g_options.video_out))
+        usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
+    } else if (arg == "--volume") {
+      g_options.volume = whole_number(arg, take(), 0, 100);
     } else if (arg == "--scale") {
-      std::string v = take();
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 16) usage("option '--scale' takes a whole number from 1 to 16");
-      g_options.scale = static_cast<int>(n);
+      g_options.scale = whole_number(arg, take(), 1, 16);
     } else {
       usage("unknown option '" + args[k] + "'");
     }
@@ -216,6 +253,7 @@ int start(int argc, char** argv) {
     }
   }
   start_audio();
+  start_video_out();
   // A closed terminal ends the run as an interrupt does: through the quit,
   // with every output finished. A signal ignored when the run started (as
   // nohup does) stays ignored.

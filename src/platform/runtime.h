@@ -13,6 +13,8 @@ struct RunOptions {
   std::string shots = ".";
   std::string trace;
   std::string audio_out;
+  std::string video_out;
+  int volume = 100;  // percent of the final mix
   int scale = 0;  // 0: the largest that fits
 };
 

@@ -43,7 +43,7 @@ Reference::Reference(const Progdir& p, const std::string& script) {
 }
 
 DesktopRun::DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
   std::vector<std::string> argv = {ZORNA_BIN, "--progdir", p.dir.path(), "--trace", dir.file("trace.txt"),
                                    "--shots", dir.path()};
   if (!script.empty()) {
@@ -51,7 +51,9 @@ DesktopRun::DesktopRun(const Xvfb& x, const Progdir& p, const std::string& scrip
     argv.insert(argv.end(), {"--script", dir.file("script.txt")});
   }
   argv.insert(argv.end(), args.begin(), args.end());
-  child = std::make_unique<Child>(argv, desktop_env(x.env()), dir.file("out.txt"), dir.file("err.txt"));
+  std::map<std::string, std::string> all = x.env();
+  all.insert(env.begin(), env.end());
+  child = std::make_unique<Child>(argv, desktop_env(all), dir.file("out.txt"), dir.file("err.txt"));
 }
 
 std::vector<std::string> DesktopRun::messages() const {

@@ -55,7 +55,9 @@ struct DesktopRun {
   TempDir dir;
   std::unique_ptr<Child> child;
 
-  DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script, const std::vector<std::string>& args);
+  // env: more environment variables for the program.
+  DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script, const std::vector<std::string>& args,
+             const std::map<std::string, std::string>& env = {});
   // The input messages the program took, "class=… code=… qual=… x=… y=…",
   // without the tick messages.
   std::vector<std::string> messages() const;

@@ -1,0 +1,33 @@
+// The recording of a run into a video file (--video-out, the Pause key):
+// one frame per tick, the frame on view at that tick (frame n shows tick n
+// of the recording), and the sound the audio device plays. Headless the
+// frames are encoded as they come, exactly, so the same run gives the same
+// file; on the desktop a thread of its own encodes them from a bounded
+// queue, so the magazine never waits for the encoder. Internal to the
+// platform layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zorna::platform {
+
+// Starts recording into path (after completing a file still being
+// completed); false, with why, when the file cannot be made. Its first
+// frame is the frame on view now. With announce, a line on standard error
+// names the file once it is complete.
+bool start_recording(const std::string& path, bool announce, std::string* why);
+// Ends the recording. Frames the encoder could not take in time repeat the
+// frame before them; their number goes to standard error. On the desktop
+// the file is completed by a thread of its own, without waiting for it.
+void stop_recording();
+// Ends the recording and waits until its file is complete.
+void finish_recording();
+bool recording();
+
+// A tick passed (from the tick hook, after the audio device has mixed it).
+void record_tick(int64_t tick);
+// The audio device's output, as played.
+void record_audio(const int16_t* frames, int count);
+
+}  // namespace zorna::platform

@@ -1,0 +1,194 @@
+// --video-out and --volume, headless: each format's file as ffprobe and
+// ffmpeg read it (one 640 × 480 frame per tick at 50 a second, the frames
+// the shots show, the sound the WAV file holds), the same file every run,
+// and the volume's scale of the sound.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "support/audio_fixture.h"
+#include "support/run.h"
+#include "support/video_probe.h"
+
+namespace zorna::test {
+namespace {
+
+#define NEED_VIDEO_TOOLS() \
+  if (!video_tools_missing().empty()) GTEST_SKIP() << video_tools_missing()
+
+struct VideoFormat {
+  const char* extension;
+  const char* video_codec;
+  const char* audio_codec;
+  bool lossless;
+};
+const VideoFormat kVideoFormats[] = {
+    {".mkv", "ffv1", "flac", true},
+    {".mp4", "h264", "aac", false},
+    {".webm", "vp9", "opus", false},
+};
+
+// Shots during the intro's animation, where each tick shows a new frame,
+// and later; the close ends the run soon after.
+const int kShotTicks[] = {20, 21, 60, 200};
+const char kScript[] =
+    "char 13\nwait 20\nshot t20\nwait 1\nshot t21\nwait 39\nshot t60\nwait 140\nshot t200\nwait 10\nclose\n";
+
+int64_t exit_tick(const RunResult& r) {
+  return r.trace.empty() ? -1 : std::atoll(r.trace.back().c_str() + r.trace.back().rfind("tick=") + 5);
+}
+
+struct VideoRun {
+  AudioProgdir data;
+  TempDir dir;
+  RunResult result;
+  std::string video, wav;
+  VideoRun(const std::string& extension, const std::vector<std::string>& args = {}) {
+    RunOptions o;
+    o.progdir = data.dir.path();
+    video = dir.file("out" + extension);
+    wav = o.audio_out = dir.file("out.wav");
+    o.args = {"--video-out", video};
+    o.args.insert(o.args.end(), args.begin(), args.end());
+    result = run_zorna(dir, kScript, o);
+  }
+};
+
+TEST(VideoOut, EachFormatHoldsOneFramePerTickAndTheShotsFrames) {
+  NEED_VIDEO_TOOLS();
+  for (const VideoFormat& f : kVideoFormats) {
+    SCOPED_TRACE(f.extension);
+    VideoRun run(f.extension);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    VideoStreams s;
+    std::string why;
+    ASSERT_TRUE(probe_video(run.video, &s, &why)) << why;
+    EXPECT_EQ(s.video_codec, f.video_codec);
+    EXPECT_EQ(s.audio_codec, f.audio_codec);
+    EXPECT_EQ(s.width, 640);
+    EXPECT_EQ(s.height, 480);
+    EXPECT_EQ(s.frame_rate, "50/1");
+    EXPECT_EQ(s.sample_rate, 48000);
+    EXPECT_EQ(s.channels, 2);
+    // Frame n shows tick n, from tick 0 to the exit's tick.
+    EXPECT_EQ(s.frames, exit_tick(run.result) + 1);
+    for (int tick : kShotTicks) {
+      const std::string shot_file = run.result.shots + "/t" + std::to_string(tick) + ".png";
+      if (f.lossless) {
+        Image frame, shot;
+        ASSERT_TRUE(decode_frame(run.video, tick, &frame, &why)) << why;
+        ASSERT_TRUE(decode_frame(shot_file, 0, &shot, &why)) << why;
+        EXPECT_TRUE(frame.rgb == shot.rgb) << "tick " << tick;
+      } else {
+        // Measured in YUV 4:2:0, the format's own loss of colour detail
+        // left out: on this pixel art that alone is near 35 dB in RGB.
+        EXPECT_GE(frame_psnr(run.video, tick, shot_file), 35.0) << "tick " << tick;
+      }
+    }
+    // Neighbouring shots differ, so a frame one tick off would not pass.
+    Image a, b;
+    ASSERT_TRUE(decode_frame(run.result.shots + "/t20.png", 0, &a, &why) &&
+                decode_frame(run.result.shots + "/t21.png", 0, &b, &why));
+    EXPECT_FALSE(a.rgb == b.rgb);
+  }
+}
+
+TEST(VideoOut, TheLosslessSoundIsTheAudioFileSampleForSample) {
+  NEED_VIDEO_TOOLS();
+  VideoRun run(".mkv");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  std::vector<int16_t> wav = read_wav(run.wav);
+  EXPECT_GT(sounding_frames(wav), 0u);
+  EXPECT_EQ(wav.size(), static_cast<size_t>(exit_tick(run.result)) * 960 * 2);
+  EXPECT_TRUE(decode_sound(run.video) == wav);
+}
+
+// Runs the program's children on one core while it lives (they inherit
+// it): the .mkv's encoders then run one at a time instead of one a core.
+struct OneCore {
+  cpu_set_t saved;
+  OneCore() {
+    sched_getaffinity(0, sizeof saved, &saved);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &saved)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneCore() { sched_setaffinity(0, sizeof saved, &saved); }
+};
+
+// The second run of each on one core: the number of cores changes no byte.
+TEST(VideoOut, EachFormatGivesTheSameFileEveryRun) {
+  for (const VideoFormat& f : kVideoFormats) {
+    VideoRun a(f.extension);
+    std::unique_ptr<VideoRun> b;
+    {
+      OneCore one;
+      b = std::make_unique<VideoRun>(f.extension);
+    }
+    ASSERT_EQ(a.result.status, 0) << f.extension << a.result.err;
+    EXPECT_TRUE(read_file(a.video) == read_file(b->video)) << f.extension;
+  }
+}
+
+TEST(VideoOut, AFileThatCannotBeWrittenIsAUsageError) {
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no/such/dir/out.mkv", "cannot write video file"},
+      {"out.avi", "option '--video-out' takes a file name ending in .mkv, .mp4 or .webm"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    RunOptions o;
+    o.args = {"--video-out", dir.file(c.name)};
+    RunResult r = run_zorna(dir, kStart, o);
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
+}
+
+// --volume scales the final mix: 50 halves every sample (rounded to the
+// nearest), 0 is silence, in the WAV file and the video's sound alike.
+TEST(Volume, ScalesTheFinalMix) {
+  NEED_VIDEO_TOOLS();
+  VideoRun full(".mkv");
+  std::vector<int16_t> reference = read_wav(full.wav);
+  ASSERT_GT(sounding_frames(reference), 0u);
+  for (int volume : {50, 0}) {
+    VideoRun run(".mkv", {"--volume", std::to_string(volume)});
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    std::vector<int16_t> wav = read_wav(run.wav);
+    ASSERT_EQ(wav.size(), reference.size());
+    size_t off = 0;
+    for (size_t k = 0; k < wav.size(); ++k)
+      if (std::abs(wav[k] * 100 - reference[k] * volume) > 50) ++off;
+    EXPECT_EQ(off, 0u) << "volume " << volume;
+    if (volume == 0) {
+      EXPECT_EQ(sounding_frames(wav), 0u);
+    }
+    EXPECT_TRUE(decode_sound(run.video) == wav) << "volume " << volume;
+  }
+}
+
+TEST(Volume, OutsideZeroToHundredIsAUsageError) {
+  for (const char* bad : {"-1", "101", "half", ""}) {
+    TempDir dir;
+    RunOptions o;
+    o.args = {"--volume", bad};
+    RunResult r = run_zorna(dir, kStart, o);
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("option '--volume' takes a whole number from 0 to 100"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace zorna::test
