@@ -90,14 +90,17 @@ TEST(RunnerFiles, AWriteThatFailsLaterGivesStatusFour) {
   const Case cases[] = {
       {{"--trace", "/dev/full"}, kQuit, "zorna: cannot write trace file '/dev/full': No space left on device"},
       {{"--audio-out", "/dev/full"}, kQuit, "zorna: cannot write audio file '/dev/full': No space left on device"},
+      // full.mkv leads to /dev/full.
+      {{"--video-out", "@/full.mkv"}, kQuit, "zorna: recording @/full.mkv failed: writing: No space left on device"},
       // shots/a.png is a directory: that shot fails, the next one is made.
       {{}, std::string(kStart) + "wait 600\nshot a\nshot b\nkey 0x10\nwait 100\n", "@/script.txt:3: cannot write @/shots/a.png"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     fs::create_directories(dir.file("shots/a.png"));
+    fs::create_symlink("/dev/full", dir.file("full.mkv"));
     RunOptions o = p.options();
-    o.args = c.args;
+    for (const std::string& arg : c.args) o.args.push_back(std::regex_replace(arg, std::regex("@"), dir.path()));
     RunResult r = run_zorna(dir, c.script, o);
     const std::string line = std::regex_replace(c.line, std::regex("@"), dir.path());
     EXPECT_EQ(r.status, 4) << line;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/run_files.h"
 #include "platform/runtime.h"
 #include "platform/video_out.h"
 
@@ -154,7 +155,7 @@ class Recorder {
       while (encoded_ <= newest_ && out_.frame(last_.data())) ++encoded_;
     std::string why;
     if (!out_.finish(&why) && error_.empty()) error_ = why;
-    if (!error_.empty()) std::fprintf(stderr, "zorna: recording %s failed: %s\n", path_.c_str(), error_.c_str());
+    if (!error_.empty()) output_write_failed("zorna: recording " + path_ + " failed: " + error_);
     if (late_ > 0)
       std::fprintf(stderr,
                    "zorna: recording %s: %ld of %lld frames were late (the encoder could not keep up); each shows "
