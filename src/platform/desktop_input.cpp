@@ -8,9 +8,6 @@
 namespace zorna::platform {
 namespace {
 
-// The drag bar of the magazine's window: the backdrop's title rows.
-constexpr int kDragRows = 50;
-
 bool wants(const Window* w, uint32_t cls) { return w && (w->IDCMPFlags & cls); }
 
 }  // namespace
@@ -45,7 +42,7 @@ void DesktopInput::point(DesktopWindow* target, int wx, int wy) {
 }
 
 void DesktopInput::reset() {
-  left_owner_ = Owner::kProgram;
+  left_owner_ = Press::kNone;
   move_pending_ = false;
   key_pending_.reset();
   wheel_ = 0;
@@ -157,30 +154,21 @@ void DesktopInput::left_button(const SDL_MouseButtonEvent& e, DesktopWindow* tar
   Window* w = target->window();
   uint16_t q = amiga_qualifier(held());
   if (down) {
-    left_owner_ = Owner::kProgram;
-    if (w->FirstGadget) {
-      switch (gadget_press(w, x_, y_, q)) {
-        case Press::kGadget: left_owner_ = Owner::kGadget; break;
-        case Press::kDrag: left_owner_ = Owner::kDrag; break;
-        case Press::kNone: break;
-      }
-    } else if (w->drag_bar && !target->fullscreen() && y_ >= 0 && y_ < kDragRows && x_ >= 0 && x_ < w->Width) {
-      left_owner_ = Owner::kDrag;
-    }
-    if (left_owner_ == Owner::kDrag) target->start_drag(e.x, e.y);
-    if (left_owner_ == Owner::kGadget) target->present();
-    if (left_owner_ == Owner::kProgram) post(w, IDCMP_MOUSEBUTTONS, SELECTDOWN, q);
+    left_owner_ = left_press(w, x_, y_, q, !target->fullscreen());
+    if (left_owner_ == Press::kDrag) target->start_drag(e.x, e.y);
+    if (left_owner_ == Press::kGadget) target->present();
+    if (left_owner_ == Press::kNone) post(w, IDCMP_MOUSEBUTTONS, SELECTDOWN, q);
     return;
   }
   switch (left_owner_) {
-    case Owner::kDrag: target->end_drag(); break;
-    case Owner::kGadget:
+    case Press::kDrag: target->end_drag(); break;
+    case Press::kGadget:
       gadget_release(w, x_, y_, q);
       target->present();
       break;
-    case Owner::kProgram: post(w, IDCMP_MOUSEBUTTONS, SELECTUP, q); break;
+    case Press::kNone: post(w, IDCMP_MOUSEBUTTONS, SELECTUP, q); break;
   }
-  left_owner_ = Owner::kProgram;
+  left_owner_ = Press::kNone;
 }
 
 // Each whole step of the wheel is one raw key: 0x7A up, 0x7B down.

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/backend.h"
 #include "platform/desktop_window.h"
 #include "platform/keymap.h"
 
@@ -24,7 +25,6 @@ class DesktopInput {
   void reset();
 
  private:
-  enum class Owner { kProgram, kGadget, kDrag };
 
   void key(const SDL_KeyboardEvent& e, DesktopWindow* target);
   void text(const SDL_TextInputEvent& e, DesktopWindow* target);
@@ -41,7 +41,7 @@ class DesktopInput {
   uint16_t mods_ = 0;
   bool left_ = false, right_ = false, middle_ = false;
   int16_t x_ = 0, y_ = 0;  // the pointer in the window's pixels
-  Owner left_owner_ = Owner::kProgram;
+  Press left_owner_ = Press::kNone;
   bool move_pending_ = false;
   std::optional<RawKey> key_pending_;
   float wheel_ = 0;

@@ -41,6 +41,13 @@ Press gadget_press(Window* window, int x, int y, uint16_t) {
   return g->GadgetType == GTYP_WDRAGGING ? Press::kDrag : Press::kNone;
 }
 
+Press left_press(Window* window, int x, int y, uint16_t qualifier, bool movable) {
+  constexpr int kDragRows = 50;
+  if (window->FirstGadget) return gadget_press(window, x, y, qualifier);
+  const bool in_drag_rows = y >= 0 && y < kDragRows && x >= 0 && x < window->Width;
+  return window->drag_bar && movable && in_drag_rows ? Press::kDrag : Press::kNone;
+}
+
 void gadget_release(Window* window, int x, int y, uint16_t qualifier) {
   Gadget* g = window ? held_gadget(window) : nullptr;
   if (!g) return;

@@ -160,9 +160,6 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
   return true;
 }
 
-// The drag bar of the magazine's window: the backdrop's title rows.
-constexpr int kDragRows = 50;
-
 bool wants(const Window* w, uint32_t cls) { return w && (w->IDCMPFlags & cls); }
 
 }  // namespace
@@ -199,7 +196,7 @@ void WebInput::post(Window* w, uint32_t cls, uint16_t code, uint16_t qualifier) 
 }
 
 void WebInput::reset() {
-  left_owner_ = Owner::kProgram;
+  left_owner_ = Press::kNone;
   wheel_ = 0;
 }
 
@@ -287,30 +284,20 @@ void WebInput::button(const WebEvent& e, Window* w) {
 void WebInput::left_button(bool down, Window* w) {
   uint16_t q = amiga_qualifier(held());
   if (down) {
-    left_owner_ = Owner::kProgram;
-    if (w->FirstGadget) {
-      switch (gadget_press(w, x_, y_, q)) {
-        case Press::kGadget: left_owner_ = Owner::kGadget; break;
-        case Press::kDrag: left_owner_ = Owner::kDrag; break;
-        case Press::kNone: break;
-      }
-    } else if (w->drag_bar && !(w->WScreen && w->WScreen->own) && y_ >= 0 && y_ < kDragRows && x_ >= 0 &&
-               x_ < w->Width) {
-      left_owner_ = Owner::kDrag;
-    }
-    if (left_owner_ == Owner::kGadget) backend().show(w);
-    if (left_owner_ == Owner::kProgram) post(w, IDCMP_MOUSEBUTTONS, SELECTDOWN, q);
+    left_owner_ = left_press(w, x_, y_, q, !(w->WScreen && w->WScreen->own));
+    if (left_owner_ == Press::kGadget) backend().show(w);
+    if (left_owner_ == Press::kNone) post(w, IDCMP_MOUSEBUTTONS, SELECTDOWN, q);
     return;
   }
   switch (left_owner_) {
-    case Owner::kDrag: break;
-    case Owner::kGadget:
+    case Press::kDrag: break;
+    case Press::kGadget:
       gadget_release(w, x_, y_, q);
       backend().show(w);
       break;
-    case Owner::kProgram: post(w, IDCMP_MOUSEBUTTONS, SELECTUP, q); break;
+    case Press::kNone: post(w, IDCMP_MOUSEBUTTONS, SELECTUP, q); break;
   }
-  left_owner_ = Owner::kProgram;
+  left_owner_ = Press::kNone;
 }
 
 }  // namespace zorna::platform

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/intuition.h"
 #include "platform/keymap.h"
 
@@ -44,8 +45,7 @@ class WebInput {
 
   Held mods_;
   bool left_ = false, right_ = false, middle_ = false;
-  enum class Owner { kProgram, kGadget, kDrag };
-  Owner left_owner_ = Owner::kProgram;
+  Press left_owner_ = Press::kNone;
   int16_t x_ = 0, y_ = 0;
   double wheel_ = 0;
 };
