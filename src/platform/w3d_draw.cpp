@@ -84,24 +84,16 @@ bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t*
 }
 
 // The texels under pixels [first, end) of a row, indexed from the span's
-// first pixel: the converted copy in place when the columns are
-// consecutive, else collected into the context's scratch (converted from
-// the image for a texture without a copy).
+// first pixel, converted from the image into the context's scratch.
 const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row, bool contiguous, int first,
                            int end) {
   const uint32_t* cols = c->columns.data();
   uint32_t* out = c->gathered.data();
-  if (tex.texels) {
-    const uint32_t* texels = tex.texels.get() + size_t(row) * tex.width;
-    if (contiguous) return texels + cols[0];
-    for (int i = first; i < end; ++i) out[i] = texels[cols[i]];
+  const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
+  if (contiguous) {
+    w3d::expand_words(tex.format, words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
   } else {
-    const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
-    if (contiguous) {
-      w3d::expand_a1r5g5b5(words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
-    } else {
-      for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
-    }
+    for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
   }
   return out;
 }
