@@ -1,8 +1,11 @@
 // Start-up to the first presented frame (pictures read and cut, display,
 // render context, every texture, the first logo frame), against reading the
-// same data files from the page cache.
+// same data files from the page cache. Counters: held_bytes, the heap the
+// start holds at its first frame; faults, its page faults.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,9 +66,23 @@ struct QuietStdout {
   }
 };
 
+size_t heap_in_use() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+long page_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) {
   QuietStdout quiet;
+  double held = 0, faults = 0;
   for (auto _ : state) {
+    const size_t heap0 = heap_in_use();
+    const long faults0 = page_faults();
     zorna::platform::RunOptions options;
     options.progdir = kProgdir;
     zorna::platform::start_headless_for_tests(options, "");
@@ -76,12 +93,16 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     zorna::draw_pict_logo(zorna::context, 0.0f);
     zorna::SwitchDisplay(zorna::context, zorna::screen);
     state.PauseTiming();
+    held = double(heap_in_use() - heap0);
+    faults += double(page_faults() - faults0);
     zorna::shutdown_sequence();
     zorna::window_mode = 0;
     zorna::platform::stop_headless_for_tests();
     state.ResumeTiming();
     if (!ok) state.SkipWithError("start-up failed");
   }
+  state.counters["held_bytes"] = held;
+  state.counters["faults"] = faults / double(state.iterations());
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
