@@ -43,17 +43,38 @@ ZORNA_AVX2 __m256i select_opaque(__m256i t, __m256i out, __m256i d) {
   return _mm256_blendv_epi8(d, out, _mm256_srai_epi32(t, 31));
 }
 
+// The last few pixels or words go to the SSE2 kernel of the same kind
+// (four or eight at a time, then the plain loop).
+#if defined(__SSE2__)
+const Kernels& kTails = kSse2Kernels;
+#else
+const Kernels& kTails = kPortableKernels;
+#endif
+
+template <bool Masked>
+ZORNA_AVX2 void replace_block(uint32_t* dst, const uint32_t* tex, const Channels& ca) {
+  const __m256i t = load(tex);
+  __m256i out = pack(scaled(t, ca));
+  if (Masked) out = select_opaque(t, out, load(dst));
+  store(dst, out);
+}
+
+template <bool Masked>
+ZORNA_AVX2 void blend_block(uint32_t* dst, const uint32_t* tex, const Channels& ca, const Channels& k) {
+  const __m256i t = load(tex);
+  const __m256i d = load(dst);
+  const Channels s = scaled(t, ca), e = scaled(d, k);
+  __m256i out = pack({_mm256_add_ps(s.r, e.r), _mm256_add_ps(s.g, e.g), _mm256_add_ps(s.b, e.b)});
+  if (Masked) out = select_opaque(t, out, d);
+  store(dst, out);
+}
+
 template <bool Masked>
 ZORNA_AVX2 void replace_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
   const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i t = load(tex + i);
-    __m256i out = pack(scaled(t, ca));
-    if (Masked) out = select_opaque(t, out, load(dst + i));
-    store(dst + i, out);
-  }
-  portable_span(dst + i, tex + i, n - i, op);
+  for (; i + 8 <= n; i += 8) replace_block<Masked>(dst + i, tex + i, ca);
+  (Masked ? kTails.replace_masked : kTails.replace)(dst + i, tex + i, n - i, op);
 }
 
 template <bool Masked>
@@ -61,15 +82,8 @@ ZORNA_AVX2 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const Span
   const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
   const Channels k = factors(op.k, op.k, op.k);
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i t = load(tex + i);
-    const __m256i d = load(dst + i);
-    const Channels s = scaled(t, ca), e = scaled(d, k);
-    __m256i out = pack({_mm256_add_ps(s.r, e.r), _mm256_add_ps(s.g, e.g), _mm256_add_ps(s.b, e.b)});
-    if (Masked) out = select_opaque(t, out, d);
-    store(dst + i, out);
-  }
-  portable_span(dst + i, tex + i, n - i, op);
+  for (; i + 8 <= n; i += 8) blend_block<Masked>(dst + i, tex + i, ca, k);
+  (Masked ? kTails.blend_masked : kTails.blend)(dst + i, tex + i, n - i, op);
 }
 
 // Sixteen big-endian words in 16-bit lanes, byte-swapped, with their
@@ -86,38 +100,30 @@ ZORNA_AVX2 __m256i widen6(__m256i v) {
   return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi16(63)), _mm256_set1_epi16(65)), 4);
 }
 
-ZORNA_AVX2 void store_texels(uint32_t* out, __m256i ar, __m256i gb) {
+// Sixteen texels of A1R5G5B5 (or R5G6B5) words, as the SSE2 conversion
+// makes eight.
+template <bool Rgb565>
+ZORNA_AVX2 void expand_sixteen(__m256i w, uint32_t* out) {
+  const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
+  const __m256i alpha = Rgb565 ? high : _mm256_and_si256(_mm256_srai_epi16(w, 15), high);
+  const __m256i ar = _mm256_or_si256(alpha, widen5(_mm256_srli_epi16(w, Rgb565 ? 11 : 10)));
+  const __m256i g = _mm256_srli_epi16(w, 5);
+  const __m256i gb = _mm256_or_si256(_mm256_slli_epi16(Rgb565 ? widen6(g) : widen5(g), 8), widen5(w));
   store(out, _mm256_unpacklo_epi16(gb, ar));
   store(out + 8, _mm256_unpackhi_epi16(gb, ar));
 }
 
-ZORNA_AVX2 void expand_a1r5g5b5(const uint8_t* words, int n, uint32_t* out) {
-  const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
+template <bool Rgb565>
+ZORNA_AVX2 void expand(const uint8_t* words, int n, uint32_t* out) {
   int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m256i w = words_at(words + 2 * i);
-    const __m256i ar =
-        _mm256_or_si256(_mm256_and_si256(_mm256_srai_epi16(w, 15), high), widen5(_mm256_srli_epi16(w, 10)));
-    store_texels(out + i, ar, _mm256_or_si256(_mm256_slli_epi16(widen5(_mm256_srli_epi16(w, 5)), 8), widen5(w)));
-  }
-  portable_expand_a1r5g5b5(words + 2 * i, n - i, out + i);
-}
-
-ZORNA_AVX2 void expand_r5g6b5(const uint8_t* words, int n, uint32_t* out) {
-  const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m256i w = words_at(words + 2 * i);
-    const __m256i ar = _mm256_or_si256(high, widen5(_mm256_srli_epi16(w, 11)));
-    store_texels(out + i, ar, _mm256_or_si256(_mm256_slli_epi16(widen6(_mm256_srli_epi16(w, 5)), 8), widen5(w)));
-  }
-  portable_expand_r5g6b5(words + 2 * i, n - i, out + i);
+  for (; i + 16 <= n; i += 16) expand_sixteen<Rgb565>(words_at(words + 2 * i), out + i);
+  (Rgb565 ? kTails.expand_r5g6b5 : kTails.expand_a1r5g5b5)(words + 2 * i, n - i, out + i);
 }
 
 }  // namespace
 
 const Kernels kAvx2Kernels = {replace_span<false>, replace_span<true>, blend_span<false>, blend_span<true>,
-                              expand_a1r5g5b5, expand_r5g6b5};
+                              expand<false>, expand<true>};
 
 }  // namespace zorna::w3d
 

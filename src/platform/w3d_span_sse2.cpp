@@ -45,35 +45,42 @@ __m128i select_opaque(__m128i t, __m128i out, __m128i d) {
   return _mm_or_si128(_mm_and_si128(m, out), _mm_andnot_si128(m, d));
 }
 
-// o = t * c. Masked kernels select without branching: transparent and
-// opaque texels alternate too often for a branch to be predicted.
+// o = t * c on four pixels. Masked kernels select without branching:
+// transparent and opaque texels alternate too often for a branch to be
+// predicted.
+template <bool Masked>
+void replace_block(uint32_t* dst, const uint32_t* tex, const Channels& ca) {
+  const __m128i t = load(tex);
+  __m128i out = pack(scaled(t, ca));
+  if (Masked) out = select_opaque(t, out, load(dst));
+  store(dst, out);
+}
+
+// o = t * (c * a) + d * (1 - a) on four pixels.
+template <bool Masked>
+void blend_block(uint32_t* dst, const uint32_t* tex, const Channels& ca, const Channels& k) {
+  const __m128i t = load(tex);
+  const __m128i d = load(dst);
+  const Channels s = scaled(t, ca), e = scaled(d, k);
+  __m128i out = pack({_mm_add_ps(s.r, e.r), _mm_add_ps(s.g, e.g), _mm_add_ps(s.b, e.b)});
+  if (Masked) out = select_opaque(t, out, d);
+  store(dst, out);
+}
+
 template <bool Masked>
 void replace_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
   const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i t = load(tex + i);
-    __m128i out = pack(scaled(t, ca));
-    if (Masked) out = select_opaque(t, out, load(dst + i));
-    store(dst + i, out);
-  }
+  for (; i + 4 <= n; i += 4) replace_block<Masked>(dst + i, tex + i, ca);
   portable_span(dst + i, tex + i, n - i, op);
 }
 
-// o = t * (c * a) + d * (1 - a)
 template <bool Masked>
 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
   const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
   const Channels k = factors(op.k, op.k, op.k);
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i t = load(tex + i);
-    const __m128i d = load(dst + i);
-    const Channels s = scaled(t, ca), e = scaled(d, k);
-    __m128i out = pack({_mm_add_ps(s.r, e.r), _mm_add_ps(s.g, e.g), _mm_add_ps(s.b, e.b)});
-    if (Masked) out = select_opaque(t, out, d);
-    store(dst + i, out);
-  }
+  for (; i + 4 <= n; i += 4) blend_block<Masked>(dst + i, tex + i, ca, k);
   portable_span(dst + i, tex + i, n - i, op);
 }
 
@@ -86,38 +93,30 @@ __m128i words_at(const uint8_t* p) {
 __m128i widen5(__m128i v) { return _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi16(31)), _mm_set1_epi16(33)), 2); }
 __m128i widen6(__m128i v) { return _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi16(63)), _mm_set1_epi16(65)), 4); }
 
-// Stores eight texels from their alpha-red and green-blue halves.
-void store_texels(uint32_t* out, __m128i ar, __m128i gb) {
-  store(out, _mm_unpacklo_epi16(gb, ar));
-  store(out + 4, _mm_unpackhi_epi16(gb, ar));
+// Eight texels of A1R5G5B5 (or R5G6B5) words, from their alpha-red and
+// green-blue halves.
+template <bool Rgb565>
+void expand_eight(__m128i w, uint32_t* out) {
+  const __m128i high = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+  const __m128i ar = Rgb565 ? _mm_or_si128(high, widen5(_mm_srli_epi16(w, 11)))
+                            : _mm_or_si128(_mm_and_si128(_mm_srai_epi16(w, 15), high), widen5(_mm_srli_epi16(w, 10)));
+  const __m128i g = _mm_srli_epi16(w, 5);
+  const __m128i gb = _mm_or_si128(_mm_slli_epi16(Rgb565 ? widen6(g) : widen5(g), 8), widen5(w));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(gb, ar));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(gb, ar));
 }
 
-void expand_a1r5g5b5(const uint8_t* words, int n, uint32_t* out) {
-  const __m128i high = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+template <bool Rgb565>
+void expand(const uint8_t* words, int n, uint32_t* out) {
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i w = words_at(words + 2 * i);
-    const __m128i ar = _mm_or_si128(_mm_and_si128(_mm_srai_epi16(w, 15), high), widen5(_mm_srli_epi16(w, 10)));
-    store_texels(out + i, ar, _mm_or_si128(_mm_slli_epi16(widen5(_mm_srli_epi16(w, 5)), 8), widen5(w)));
-  }
-  portable_expand_a1r5g5b5(words + 2 * i, n - i, out + i);
-}
-
-void expand_r5g6b5(const uint8_t* words, int n, uint32_t* out) {
-  const __m128i high = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m128i w = words_at(words + 2 * i);
-    const __m128i ar = _mm_or_si128(high, widen5(_mm_srli_epi16(w, 11)));
-    store_texels(out + i, ar, _mm_or_si128(_mm_slli_epi16(widen6(_mm_srli_epi16(w, 5)), 8), widen5(w)));
-  }
-  portable_expand_r5g6b5(words + 2 * i, n - i, out + i);
+  for (; i + 8 <= n; i += 8) expand_eight<Rgb565>(words_at(words + 2 * i), out + i);
+  (Rgb565 ? portable_expand_r5g6b5 : portable_expand_a1r5g5b5)(words + 2 * i, n - i, out + i);
 }
 
 }  // namespace
 
 const Kernels kSse2Kernels = {replace_span<false>, replace_span<true>, blend_span<false>, blend_span<true>,
-                              expand_a1r5g5b5, expand_r5g6b5};
+                              expand<false>, expand<true>};
 
 }  // namespace zorna::w3d
 
