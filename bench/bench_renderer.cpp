@@ -30,9 +30,9 @@ namespace {
 struct Texture {
   uint32_t width, height, format;
   std::vector<uint8_t> image;  // big-endian 16-bit words
-  // As many bytes a texel as the renderer reads: both formats are drawn
-  // from their 16-bit image.
-  uint32_t texel_bytes() const { return 2; }
+  // As many bytes a texel as the renderer reads: format 3 from the 32-bit
+  // copy made at its first draw, format 2 from the image.
+  uint32_t texel_bytes() const { return format == W3D_R5G6B5 ? 4 : 2; }
   std::vector<uint8_t> floor_source;
   W3D_Texture* handle = nullptr;
 };
