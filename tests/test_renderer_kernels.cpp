@@ -11,6 +11,7 @@
 
 #include "platform/w3d.h"
 #include "platform/w3d_span.h"
+#include "support/renderer_canvas.h"
 
 using namespace zorna::w3d;
 
@@ -145,6 +146,32 @@ TEST_P(RendererPaths, RowConversionsEqualThePlainLoops) {
       for (int i = 0; i < n; ++i)
         ASSERT_EQ(got[size_t(i)], texel_of(texel_tables(format), &words[2 * size_t(start + i)]));
     }
+}
+
+// Whole draws through the library: both formats, in place, stretched and
+// wrapped, opaque, blended and Gouraud-shaded, over a patterned frame.
+TEST_P(RendererPaths, FramesEqualThePlainLoops) {
+  const auto frame = [] {
+    zorna::test::Canvas canvas;
+    for (size_t i = 0; i < canvas.bm.pixels.size(); ++i) canvas.bm.pixels[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+    uint32_t seed = 9;
+    const auto word = [&](uint32_t, uint32_t) {
+      seed = seed * 1664525u + 1013904223u;
+      return uint16_t(seed >> 16);
+    };
+    zorna::W3D_Texture* opaque = canvas.texture(zorna::W3D_R5G6B5, 64, 32, word);
+    zorna::W3D_Texture* masked = canvas.texture(zorna::W3D_A1R5G5B5, 32, 64, word);
+    canvas.draw(opaque, 3, 1, 67, 33, 0, 0, 64, 32, 0.99f, 1.0f);
+    canvas.draw(opaque, 70, 5, 301, 77, 7, 3, 90, 40, 0.99f, 0.37f);
+    canvas.draw(masked, 10, 100, 42, 164, 0, 0, 32, 64, 0.99f, 0.99f);
+    canvas.draw(masked, 50, 90, 413, 181, 5, 0, 60, 64, 0.6f, 1.0f);
+    canvas.vertices[1].color = {0.2f, 0.9f, 0.4f, 0.7f};
+    canvas.draw_strip(masked);
+    return canvas.bm.pixels;
+  };
+  std::vector<uint32_t> want;
+  on_portable([&] { want = frame(); });
+  EXPECT_TRUE(frame() == want);
 }
 
 TEST(RendererKernels, WidestAvailablePathIsTaken) {
