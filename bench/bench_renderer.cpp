@@ -8,6 +8,7 @@
 //   View               the backdrop right of the menu (460 x 480, alpha
 //                      0.99), three format-2 article strips of 440 x 256
 //                      clipped to the text band, the 11 x 368 scroll bar
+//   OnSse2/...         the same frames on the SSE2 kernels
 //
 // Counters: best_ns and floor_ns are the fastest frame and floor copy of the
 // run, x_floor their ratio, ns_px best_ns per drawn pixel.
@@ -20,6 +21,7 @@
 
 #include "platform/graphics.h"
 #include "platform/w3d.h"
+#include "platform/w3d_span.h"
 
 using namespace zorna;
 
@@ -28,8 +30,8 @@ namespace {
 struct Texture {
   uint32_t width, height, format;
   std::vector<uint8_t> image;  // big-endian 16-bit words
-  // As many bytes a texel as the renderer reads: format 3 from its 32-bit
-  // copy, format 2 from the image.
+  // As many bytes a texel as the renderer reads: format 3 from the 32-bit
+  // copy made at its first draw, format 2 from the image.
   uint32_t texel_bytes() const { return format == W3D_R5G6B5 ? 4 : 2; }
   std::vector<uint8_t> floor_source;
   W3D_Texture* handle = nullptr;
@@ -231,6 +233,17 @@ void Backdrop(benchmark::State& state, float alpha) {
   run(state, f);
 }
 
+// The same frames on the SSE2 kernels, the baseline of machines without
+// AVX2.
+void OnSse2(benchmark::State& state, void (*frame)(benchmark::State&)) {
+  const w3d::SpanPath saved = w3d::span_path();
+  if (!w3d::use_span_path(w3d::SpanPath::kSse2)) return state.SkipWithError("no SSE2 kernels");
+  frame(state);
+  w3d::use_span_path(saved);
+}
+void Opaque(benchmark::State& state) { Backdrop(state, 1.0f); }
+void Blended(benchmark::State& state) { Backdrop(state, 0.5f); }
+
 void View(benchmark::State& state) {
   Frame f;
   add_view(f);
@@ -255,6 +268,9 @@ BENCHMARK_CAPTURE(Creation, format3, W3D_R5G6B5)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Backdrop, opaque, 1.0f)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Backdrop, blended, 0.5f)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(View)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnSse2, Backdrop/opaque, Opaque)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnSse2, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnSse2, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,6 +14,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,10 +74,15 @@ struct Setup {
   }
 };
 
+// Written out: a cleared allocation (calloc) may leave fresh pages
+// untouched, and the floor is to bring them in.
 void zero_fill_buffers(std::vector<void*>& buffers) {
-  for (void*& b : buffers) b = zorna::mem_alloc_clear(zorna::kStripBytes);
+  for (void*& b : buffers) {
+    b = std::malloc(zorna::kStripBytes);
+    std::memset(b, 0, zorna::kStripBytes);
+  }
   benchmark::DoNotOptimize(buffers.data());
-  for (void* b : buffers) zorna::mem_free(b);
+  for (void* b : buffers) std::free(b);
 }
 
 // Makes and frees the textures of 500 zeroed strip buffers.

@@ -276,6 +276,29 @@ TEST(Renderer, OpaqueTexelsInsideTransparentRowsKeepTheirPlace) {
     }
 }
 
+// An opaque picture is converted when first drawn; where memory for that
+// copy is short it is drawn from its words instead, with the same pixels.
+// In place, stretched, wrapped, blended and opaque.
+TEST(Renderer, OpaquePictureWithoutRoomForItsCopyDrawsTheSame) {
+  std::vector<uint32_t> frames[2];
+  for (bool short_of_memory : {false, true}) {
+    Canvas canvas;
+    canvas.fill(0x336699);
+    uint32_t seed = 5;
+    W3D_Texture* t = canvas.texture(W3D_R5G6B5, 64, 32, [&](uint32_t, uint32_t) {
+      seed = seed * 1664525u + 1013904223u;
+      return uint16_t(seed >> 16);
+    });
+    // Each draw tries for the copy again.
+    if (short_of_memory) platform::parse_faults("alloc:1,alloc:2,alloc:3", nullptr);
+    canvas.draw(t, 0, 0, 64, 32, 0, 0, 64, 32, kFull, 1.0f);
+    canvas.draw(t, 70, 0, 200, 45, 3, 0, 40, 20, kFull, 0.5f);
+    canvas.draw(t, 0, 50, 203, 83, 10, 5, 213, 38, 0.5f, kFull);
+    frames[short_of_memory] = canvas.bm.pixels;
+  }
+  EXPECT_TRUE(frames[0] == frames[1]);
+}
+
 TEST(Renderer, EmptyAndDegenerateRectanglesDrawNothing) {
   Canvas canvas;
   const std::vector<uint32_t> before = canvas.bm.pixels;

@@ -1,12 +1,17 @@
-// The span kernels against the per-pixel definition, over every texel
-// channel value the two formats can hold, every destination value and the
-// fade levels the program draws with.
+// The span kernels and row conversions of every path (plain loops, SSE2,
+// AVX2) against the per-pixel definition and the plain loops: every texel
+// channel value the two formats can hold, every destination value, the fade
+// levels the program draws with, and random spans, shades and edges.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "platform/w3d.h"
 #include "platform/w3d_span.h"
+#include "support/renderer_canvas.h"
 
 using namespace zorna::w3d;
 
@@ -39,7 +44,39 @@ std::vector<float> levels() {
   return out;
 }
 
-TEST(RendererKernels, SpansEqualThePixelDefinition) {
+// Runs a test on one kernel path, skipped where the build or the processor
+// lacks it, and goes back to the path that was in use.
+class RendererPaths : public ::testing::TestWithParam<SpanPath> {
+ protected:
+  void SetUp() override {
+    if (!use_span_path(GetParam())) GTEST_SKIP() << "path not available here";
+  }
+  void TearDown() override { use_span_path(saved_); }
+  // Runs f on the plain loops, then back on the path under test.
+  template <class F>
+  void on_portable(F f) {
+    use_span_path(SpanPath::kPortable);
+    f();
+    use_span_path(GetParam());
+  }
+
+ private:
+  SpanPath saved_ = span_path();
+};
+
+std::string path_name(const ::testing::TestParamInfo<SpanPath>& info) {
+  switch (info.param) {
+    case SpanPath::kPortable: return "Portable";
+    case SpanPath::kSse2: return "Sse2";
+    case SpanPath::kAvx2: return "Avx2";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, RendererPaths,
+                         ::testing::Values(SpanPath::kPortable, SpanPath::kSse2, SpanPath::kAvx2), path_name);
+
+TEST_P(RendererPaths, SpansEqualThePixelDefinition) {
   const Grid grid;
   const int n = int(grid.texels.size());
   for (float level : levels())
@@ -60,6 +97,90 @@ TEST(RendererKernels, SpansEqualThePixelDefinition) {
               << grid.texels[size_t(i)] << " dest " << grid.dest[size_t(i)];
         }
       }
+}
+
+// Shades the program and the library's callers may pass: fade levels, the
+// edges 0 and 1, blending off, and colours or alphas outside 0..1 (drawn
+// per pixel by every path).
+std::vector<Shade> random_shades(std::mt19937& rng) {
+  std::vector<Shade> out = {{0.99f, 0.99f, 0.99f, 0.5f, true}, {1, 1, 1, 1, true},      {1, 1, 1, 0, true},
+                            {0, 0, 0, 0.25f, true},            {0.3f, 0.6f, 0.9f, 1, false},
+                            {1.5f, 0.5f, -0.25f, 0.5f, true},  {0.5f, 0.5f, 0.5f, 1.75f, true},
+                            {1e-30f, 0.5f, 0.5f, 0.5f, true}};
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int n = 0; n < 40; ++n) out.push_back({unit(rng), unit(rng), unit(rng), unit(rng), n % 5 != 0});
+  return out;
+}
+
+TEST_P(RendererPaths, RandomSpansEqualThePlainLoops) {
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<uint32_t> word;
+  for (const Shade& shade : random_shades(rng))
+    for (bool masked : {false, true})
+      for (int span = 0; span < 12; ++span) {
+        const int n = int(rng() % 70), start = int(rng() % 9);
+        std::vector<uint32_t> texels(size_t(start + n)), dest(texels.size());
+        for (auto& t : texels) t = (word(rng) & 0xFFFFFF) | (masked && rng() % 3 == 0 ? 0u : kOpaque);
+        for (auto& d : dest) d = word(rng) & 0xFFFFFF;
+        const SpanOp op = plan_span(shade, masked);
+        std::vector<uint32_t> want = dest, got = dest;
+        on_portable([&] { draw_span(want.data() + start, texels.data() + start, n, op); });
+        draw_span(got.data() + start, texels.data() + start, n, op);
+        ASSERT_EQ(got, want) << "colour " << shade.r << " " << shade.g << " " << shade.b << " alpha " << shade.a
+                             << " blend " << shade.blend << " masked " << masked << " start " << start << " n " << n;
+      }
+}
+
+TEST_P(RendererPaths, RowConversionsEqualThePlainLoops) {
+  std::mt19937 rng(23);
+  for (uint32_t format : {uint32_t(zorna::W3D_A1R5G5B5), uint32_t(zorna::W3D_R5G6B5)})
+    for (int row = 0; row < 200; ++row) {
+      const int n = int(rng() % 80), start = int(rng() % 5);
+      std::vector<uint8_t> words(2 * size_t(start + n));
+      for (auto& b : words) b = static_cast<uint8_t>(rng());
+      // Sentinels past the end show a conversion that writes too far.
+      std::vector<uint32_t> want(size_t(n) + 16, 0xDEADBEEF), got = want;
+      on_portable([&] { expand_words(format, words.data() + 2 * start, n, want.data()); });
+      expand_words(format, words.data() + 2 * start, n, got.data());
+      ASSERT_EQ(got, want) << "format " << format << " start " << start << " n " << n;
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(got[size_t(i)], texel_of(texel_tables(format), &words[2 * size_t(start + i)]));
+    }
+}
+
+// Whole draws through the library: both formats, in place, stretched and
+// wrapped, opaque, blended and Gouraud-shaded, over a patterned frame.
+TEST_P(RendererPaths, FramesEqualThePlainLoops) {
+  const auto frame = [] {
+    zorna::test::Canvas canvas;
+    for (size_t i = 0; i < canvas.bm.pixels.size(); ++i) canvas.bm.pixels[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+    uint32_t seed = 9;
+    const auto word = [&](uint32_t, uint32_t) {
+      seed = seed * 1664525u + 1013904223u;
+      return uint16_t(seed >> 16);
+    };
+    zorna::W3D_Texture* opaque = canvas.texture(zorna::W3D_R5G6B5, 64, 32, word);
+    zorna::W3D_Texture* masked = canvas.texture(zorna::W3D_A1R5G5B5, 32, 64, word);
+    canvas.draw(opaque, 3, 1, 67, 33, 0, 0, 64, 32, 0.99f, 1.0f);
+    canvas.draw(opaque, 70, 5, 301, 77, 7, 3, 90, 40, 0.99f, 0.37f);
+    canvas.draw(masked, 10, 100, 42, 164, 0, 0, 32, 64, 0.99f, 0.99f);
+    canvas.draw(masked, 50, 90, 413, 181, 5, 0, 60, 64, 0.6f, 1.0f);
+    canvas.vertices[1].color = {0.2f, 0.9f, 0.4f, 0.7f};
+    canvas.draw_strip(masked);
+    return canvas.bm.pixels;
+  };
+  std::vector<uint32_t> want;
+  on_portable([&] { want = frame(); });
+  EXPECT_TRUE(frame() == want);
+}
+
+TEST(RendererKernels, WidestAvailablePathIsTaken) {
+  // A fresh process draws with the widest path the processor has.
+  EXPECT_TRUE(span_path_available(SpanPath::kPortable));
+  EXPECT_TRUE(span_path_available(span_path()));
+#if defined(__SSE2__)
+  EXPECT_NE(span_path(), SpanPath::kPortable);
+#endif
 }
 
 TEST(RendererKernels, PixelDefinitionRoundsTheBlendFormula) {

@@ -4,6 +4,26 @@
 
 namespace zorna::platform {
 
+namespace {
+
+// Prefers the GLES2 renderer: it uploads a frame's 32-bit pixels as they
+// are and swaps the channels in its shader, where the GL renderer has the
+// driver convert them on every upload (on a software GL that upload costs
+// three times a plain copy). Any other renderer serves where GLES2 fails,
+// and a renderer the user names in SDL_RENDER_DRIVER is taken as named.
+SDL_Renderer* create_renderer(SDL_Window* window, uint32_t flags) {
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    for (int n = 0; n < SDL_GetNumRenderDrivers(); ++n) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(n, &info) != 0 || SDL_strcmp(info.name, "opengles2") != 0) continue;
+      if (SDL_Renderer* r = SDL_CreateRenderer(window, n, flags)) return r;
+    }
+  }
+  return SDL_CreateRenderer(window, -1, flags);
+}
+
+}  // namespace
+
 bool DesktopWindow::open(Window* window, const Workbench& workbench) {
   window_ = window;
   workbench_ = workbench;
@@ -27,8 +47,8 @@ bool DesktopWindow::open(Window* window, const Workbench& workbench) {
   }
   sdl_ = SDL_CreateWindow(window->title.c_str(), x, y, width, height, flags);
   if (!sdl_) return false;
-  renderer_ = SDL_CreateRenderer(sdl_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(sdl_, -1, 0);
+  renderer_ = create_renderer(sdl_, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = create_renderer(sdl_, 0);
   if (!renderer_) return false;
   texture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, window->Width, window->Height);
@@ -67,8 +87,11 @@ void DesktopWindow::present() {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   Placement p = placement(width, height);
   SDL_Rect dst{p.x, p.y, bm->width * p.factor, bm->height * p.factor};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Black around the picture only where it leaves some of the output bare.
+  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < width || dst.y + dst.h < height) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
   note_present();

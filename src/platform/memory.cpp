@@ -1,7 +1,6 @@
 #include "platform/memory.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/fault.h"
 
@@ -12,10 +11,10 @@ void* mem_alloc(std::size_t size) {
   return std::malloc(size ? size : 1);
 }
 
+// calloc: fresh pages from the system come cleared and are not written again.
 void* mem_alloc_clear(std::size_t size) {
-  void* p = mem_alloc(size);
-  if (p) std::memset(p, 0, size);
-  return p;
+  if (platform::fault_next_alloc()) return nullptr;
+  return std::calloc(size ? size : 1, 1);
 }
 
 void mem_free(void* p) { std::free(p); }

@@ -15,14 +15,9 @@ const char* const W3D_SOFTWARE_DRIVER_NAME = "Zorna software renderer";
 
 namespace {
 
-// Format 3: the converted copy; every texel is opaque.
-void convert(W3D_Texture& t) {
-  const uint8_t* word = t.image;
-  for (uint32_t y = 0; y < t.height; ++y) {
-    uint32_t* row = t.texels.get() + size_t(y) * t.width;
-    for (uint32_t x = 0; x < t.width; ++x, word += 2) row[x] = w3d::texel_of(*t.tables, word);
-    t.extents[y] = {0, static_cast<uint16_t>(t.width)};
-  }
+// Format 3: every texel is opaque, every row drawn whole.
+void opaque_extents(W3D_Texture& t) {
+  for (uint32_t y = 0; y < t.height; ++y) t.extents[y] = {0, static_cast<uint16_t>(t.width)};
 }
 
 // Format 2: each row's opaque extent, from its first and last word with
@@ -57,14 +52,13 @@ W3D_Texture* make_texture(W3D_Context* c, const void* image, uint32_t format, ui
   std::unique_ptr<W3D_Texture> t(new (std::nothrow) W3D_Texture());
   if (!t) return nullptr;
   t->extents.reset(new (std::nothrow) W3D_Texture::Extent[height]);
-  if (format == W3D_R5G6B5) t->texels.reset(new (std::nothrow) uint32_t[size_t(width) * height]);
-  if (!t->extents || (format == W3D_R5G6B5 && !t->texels)) return nullptr;
+  if (!t->extents) return nullptr;
   t->width = width;
   t->height = height;
   t->format = format;
   t->image = static_cast<const uint8_t*>(image);
   t->tables = &w3d::texel_tables(format);
-  format == W3D_R5G6B5 ? convert(*t) : find_extents(*t);
+  format == W3D_R5G6B5 ? opaque_extents(*t) : find_extents(*t);
   t->owner = c;
   t->next = c->textures;
   if (c->textures) c->textures->prev = t.get();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "platform/memory.h"
 #include "platform/w3d_objects.h"
 #include "platform/w3d_span.h"
 
@@ -83,6 +84,14 @@ bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t*
   return contiguous;
 }
 
+// Format 3's converted copy, made at its first draw; none when memory is
+// short (the texture is then drawn from its image).
+void convert_on_first_draw(W3D_Texture& tex) {
+  if (tex.format != W3D_R5G6B5 || tex.texels) return;
+  tex.texels.reset(static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
+  if (tex.texels) w3d::expand_words(tex.format, tex.image, int(tex.width * tex.height), tex.texels.get());
+}
+
 // The texels under pixels [first, end) of a row, indexed from the span's
 // first pixel: the converted copy in place when the columns are
 // consecutive, else collected into the context's scratch (converted from
@@ -95,18 +104,20 @@ const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row,
     const uint32_t* texels = tex.texels.get() + size_t(row) * tex.width;
     if (contiguous) return texels + cols[0];
     for (int i = first; i < end; ++i) out[i] = texels[cols[i]];
+    return out;
+  }
+  const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
+  if (contiguous) {
+    w3d::expand_words(tex.format, words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
   } else {
-    const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
-    if (contiguous) {
-      w3d::expand_a1r5g5b5(words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
-    } else {
-      for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
-    }
+    for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
   }
   return out;
 }
 
 }  // namespace
+
+void W3D_Texture::FreeCopy::operator()(uint32_t* p) const { mem_free(p); }
 
 uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   if (!c || !strip || strip->vertexcount != 4 || !strip->v || !strip->tex) return W3D_ILLEGALINPUT;
@@ -115,7 +126,7 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const W3D_Vertex& tl = v[0];
   const W3D_Vertex& br = v[3];
   if (!finite(tl) || !finite(br)) return W3D_ILLEGALINPUT;
-  const W3D_Texture& tex = *strip->tex;
+  W3D_Texture& tex = *strip->tex;
   BitMap& bm = *c->target;
 
   Bounds clip{0, 0, bm.width, bm.height - c->yoffset};
@@ -139,6 +150,7 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const w3d::SpanOp op =
       w3d::plan_span({tl.color.r, tl.color.g, tl.color.b, tl.color.a, blend}, tex.has_transparent);
   if (uniform && op.kind == w3d::SpanKind::kNone) return W3D_SUCCESS;
+  convert_on_first_draw(tex);
 
   const size_t stride = static_cast<size_t>(bm.width);
   for (int py = py0; py < py1; ++py) {

@@ -17,11 +17,16 @@ struct W3D_Texture {
   uint32_t width = 0, height = 0, format = 0;
   const uint8_t* image = nullptr;  // width x height big-endian words
   const w3d::TexelTables* tables = nullptr;
-  // Format 3 (opaque pictures, drawn whole and blended in fades) keeps a
-  // converted copy, rows top to bottom, that the kernels read in place.
-  // Format 2 (among them the article strips, made by the hundred) is read
-  // from the image, each row's span converted as it is drawn.
-  std::unique_ptr<uint32_t[]> texels;
+  // Making a texture only scans its rows. Format 3 (opaque pictures, drawn
+  // whole and blended in fades) gets a converted copy, rows top to bottom,
+  // when it is first drawn, which the kernels read in place; until then,
+  // or where the copy cannot be had, it is drawn from the image as format 2
+  // always is (the article strips among them, made by the hundred), each
+  // row's span converted as it is drawn.
+  struct FreeCopy {
+    void operator()(uint32_t* p) const;
+  };
+  std::unique_ptr<uint32_t[], FreeCopy> texels;
   bool has_transparent = false;  // format 2: texels may be transparent
   // Per texel row, the columns [first, end) holding its opaque texels
   // (first = end for a row without any).

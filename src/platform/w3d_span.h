@@ -10,7 +10,9 @@
 //
 // where a' = a for an opaque texel. With blending on, a transparent texel
 // leaves the destination as it is; with blending off a' = 1 for every texel.
-// The kernels give bit-identical results to shade_pixel.
+// The kernels give bit-identical results to shade_pixel on every path: the
+// plain loops, SSE2 and AVX2 (chosen at run time where the processor has
+// it) do the same 32-bit float operations, never fused.
 #pragma once
 
 #include <cstdint>
@@ -49,5 +51,14 @@ SpanOp plan_span(const Shade& shade, bool has_transparent);
 
 // dst[i] := shade_pixel(tex[i], dst[i], op.shade) for i < n.
 void draw_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op);
+
+// The instruction sets the kernels come in. The widest one the build and
+// the processor have is taken unless a test or benchmark picks another.
+enum class SpanPath { kPortable, kSse2, kAvx2 };
+bool span_path_available(SpanPath path);
+SpanPath span_path();
+// Makes draw_span and the texel row conversions take `path`; false, and no
+// change, where it is not available.
+bool use_span_path(SpanPath path);
 
 }  // namespace zorna::w3d

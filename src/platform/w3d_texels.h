@@ -19,7 +19,8 @@ const TexelTables& texel_tables(uint32_t format);
 
 inline uint32_t texel_of(const TexelTables& t, const uint8_t* word) { return t.hi[word[0]] | t.lo[word[1]]; }
 
-// Converts n consecutive A1R5G5B5 words.
-void expand_a1r5g5b5(const uint8_t* words, int n, uint32_t* out);
+// Converts n consecutive words of a format (2 or 3), with the kernels of
+// the path in use.
+void expand_words(uint32_t format, const uint8_t* words, int n, uint32_t* out);
 
 }  // namespace zorna::w3d

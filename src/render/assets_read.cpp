@@ -1,6 +1,7 @@
 // Reading the raw 16-bit pictures into their tile buffers. Nothing is
 // decoded: pixel words are moved, never changed, so the tiles hold the
 // file's bytes in file order, only cut into blocks.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -95,55 +96,72 @@ bool allocate_tiles(const PictureTile* tiles, int count, const char* failure) {
   return true;
 }
 
+// Reads the next size bytes of an open picture into `into`; the bytes past
+// the file's end are zero.
+void read_on(std::FILE* f, uint8_t* into, std::size_t size) {
+  std::size_t got = std::fread(into, 1, size, f);
+  std::memset(into + got, 0, size - got);
+}
+
+std::FILE* open_picture(const PictureFile& file) {
+  std::FILE* f = open_file(file.path, "rb");
+  if (!f) std::puts(file.open_failure);
+  return f;
+}
+
 // Reads size bytes of a picture into `into` with one read. A shorter file
 // leaves the bytes it does not supply zero; a longer one is read only up to
 // size.
 bool read_picture(const PictureFile& file, uint8_t* into, uint32_t size) {
-  std::FILE* f = open_file(file.path, "rb");
-  if (!f) {
-    std::puts(file.open_failure);
-    return false;
-  }
-  std::size_t got = std::fread(into, 1, size, f);
+  std::FILE* f = open_picture(file);
+  if (!f) return false;
+  read_on(f, into, size);
   std::fclose(f);
-  std::memset(into + got, 0, size - got);
   return true;
 }
 
 // Copies `rows` picture rows, read sequentially from src, into side-by-side
-// tiles: each row is split at the tiles' widths, left to right. Returns the
-// source position after the band.
-const uint8_t* cut_band(const uint8_t* src, int rows, const PictureTile* tiles, int columns) {
-  for (int r = 0; r < rows; ++r) {
+// tiles from tile row `first` on: each row is split at the tiles' widths,
+// left to right.
+void cut_rows(const uint8_t* src, int first, int rows, const PictureTile* tiles, int columns) {
+  for (int r = first; r < first + rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       std::size_t stride = tiles[c].width * 2;
       std::memcpy(*tiles[c].buffer + r * stride, src, stride);
       src += stride;
     }
   }
-  return src;
 }
+
+// A grid picture is read a few rows at a time through one small buffer that
+// stays in the cache, rather than whole into a buffer of its own size.
+constexpr int kChunkRows = 16;
 
 int16_t read_grid(const GridPicture& g) {
   const PictureTile* tiles = &kPictureTiles[g.first_tile];
   uint32_t width = 0;
   for (int c = 0; c < g.columns; ++c) width += tiles[c].width;
-  const uint32_t size = width * 2 * static_cast<uint32_t>(g.height);
+  const uint32_t row_bytes = width * 2;
   const int band_rows[2] = {kBandRows, g.height - kBandRows};
 
-  uint8_t* file = allocate(size, kNoMemory);
-  if (!file) return 0;
+  uint8_t* chunk = allocate(row_bytes * kChunkRows, kNoMemory);
+  if (!chunk) return 0;
   bool ok = !g.tiles_first || allocate_tiles(tiles, 2 * g.columns, kNoMemory);
-  ok = ok && read_picture(g.file, file, size);
-  const uint8_t* src = file;
+  std::FILE* f = ok ? open_picture(g.file) : nullptr;
+  ok = ok && f;
   for (int band = 0; ok && band < 2; ++band) {
     const PictureTile* row = tiles + band * g.columns;
     ok = g.tiles_first || allocate_tiles(row, g.columns, kNoMemory);
-    if (ok) src = cut_band(src, band_rows[band], row, g.columns);
+    for (int r = 0; ok && r < band_rows[band]; r += kChunkRows) {
+      const int rows = std::min(kChunkRows, band_rows[band] - r);
+      read_on(f, chunk, row_bytes * rows);
+      cut_rows(chunk, r, rows, row, g.columns);
+    }
   }
-  // The file buffer is freed on every path; tile buffers stay for the
-  // shutdown to release.
-  mem_free(file);
+  if (f) std::fclose(f);
+  // The chunk is freed on every path; tile buffers stay for the shutdown
+  // to release.
+  mem_free(chunk);
   return ok ? 1 : 0;
 }
 
