@@ -24,9 +24,11 @@ run: build
 	@bash scripts/run.sh $(BUILD)
 
 # The tests need more than the build: the desktop tests run the program
-# under a virtual X server, so deps installs that group as well. Skipped
+# under a virtual X server, the recording tests read their files back with
+# ffprobe, the packaging tests run the desktop entry's, metainfo's and
+# manual page's checkers; so deps installs those groups as well. Skipped
 # tests are listed with their reasons.
-test: ZORNA_DEPS += xvfb
+test: ZORNA_DEPS += xvfb video pkgcheck
 test: build
 	@bash scripts/test.sh $(BUILD) $(JOBS)
 

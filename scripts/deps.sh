@@ -18,8 +18,9 @@ packages=(
 # targets (libFuzzer is in libclang-rt), "xvfb" for the desktop tests under a
 # virtual X server, "osmesa" for the renderer's cross-check benchmark
 # against Mesa's software OpenGL, "deb" for building and checking the Debian
-# package (make deb), "web" for the browser build and its tests, "video"
-# for the recording tests (ffprobe and ffmpeg read the files back).
+# package (make deb), "pkgcheck" for its checkers alone (make test), "web"
+# for the browser build and its tests, "video" for the recording tests
+# (ffprobe and ffmpeg read the files back).
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
@@ -29,6 +30,8 @@ for extra in ${ZORNA_DEPS:-}; do
     # of the package, its desktop entry, metainfo and manual page.
     deb) packages+=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin
                     lintian desktop-file-utils appstream man-db groff-base) ;;
+    # The checkers alone, for make test.
+    pkgcheck) packages+=(desktop-file-utils appstream man-db groff-base) ;;
     # emscripten: the compiler; node-acorn: emcc needs it; dpkg-dev: unpacks
     # the libopenmpt and zlib sources; chromium, npm: the browser tests
     # (npm only where node came without it); python3: the local web server.
