@@ -3,6 +3,7 @@
 #include "platform/w3d_span.h"
 
 #include <atomic>
+#include <initializer_list>
 
 #include "platform/w3d_kernels.h"
 
