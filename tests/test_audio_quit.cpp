@@ -94,6 +94,7 @@ TEST(AudioQuit, SignalsStopTheSoundsBeforeTheirBuffersGo) {
     Child child({ZORNA_BIN, "--headless", "--script", dir.file("script.txt"), "--trace", dir.file("trace.txt"),
                  "--progdir", d.data.dir.path(), "--audio-out", dir.file("out.wav")},
                 {{"ZORNA_FAULT", ""}}, dir.file("out.txt"), dir.file("err.txt"));
+    ASSERT_TRUE(child.wait_until_it_catches(number, 60)) << "signal " << number;
     std::this_thread::sleep_for(std::chrono::seconds(2));
     child.signal(number);
     EXPECT_EQ(child.wait(300), 0) << "signal " << number << "\n" << read_text(dir.file("err.txt"));

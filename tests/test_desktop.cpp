@@ -83,7 +83,7 @@ TEST(Desktop, ScaledWindowKeepsPixelsSharpAndMapsThePointer) {
   // A press beside the gadgets drags the options window.
   x.xdotool({"mousemove", "--window", options, "20", "400", "mousedown", "1"});
   x.xdotool({"mousemove_relative", "--", "40", "30", "mouseup", "1"});
-  EXPECT_TRUE(placed(wait_geometry(x, options, 540, 330), 540, 330, 586, 430));
+  EXPECT_TRUE(placed(wait_geometry(x, options, 540, 330, 586, 430), 540, 330, 586, 430));
   x.xdotool({"key", "Return"});
 
   std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
@@ -97,7 +97,7 @@ TEST(Desktop, ScaledWindowKeepsPixelsSharpAndMapsThePointer) {
   // program's.
   x.xdotool({"mousemove", "--window", magazine, "200", "60", "mousedown", "1"});
   x.xdotool({"mousemove_relative", "--", "-60", "-40", "mouseup", "1"});
-  EXPECT_TRUE(placed(wait_geometry(x, magazine, 100, 80), 100, 80, 1280, 960));
+  EXPECT_TRUE(placed(wait_geometry(x, magazine, 100, 80, 1280, 960), 100, 80, 1280, 960));
   x.xdotool({"mousemove", "--window", magazine, "600", "600", "click", "1", "click", "3"});
   EXPECT_EQ(quit(x, run), 0) << run.err();
 
@@ -129,7 +129,7 @@ TEST(Desktop, FullScreenScalesThePictureOnBlack) {
   x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});
   std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
   ASSERT_FALSE(magazine.empty()) << run.err();
-  EXPECT_TRUE(placed(wait_geometry(x, magazine, 0, 0), 0, 0, 1280, 1024));
+  EXPECT_TRUE(placed(wait_geometry(x, magazine, 0, 0, 1280, 1024), 0, 0, 1280, 1024));
   EXPECT_TRUE(shows(x, "root", ref.shot("magazine"), picture_at(0, 32, 2, 640, 480, true)));
   x.xdotool({"mousemove", "--window", magazine, "20", "20", "click", "1"});
   EXPECT_EQ(quit(x, run), 0) << run.err();

@@ -86,9 +86,9 @@ TEST(DesktopKeys, AltReturnSwitchesFullScreenWhileTheMagazineGoesOn) {
   std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
   ASSERT_FALSE(options.empty()) << run.err();
   x.xdotool({"mousemove", "--window", options, "50", "50", "key", "alt+Return"});
-  EXPECT_TRUE(placed(wait_geometry(x, options, 0, 0), 0, 0, 1024, 768));
+  EXPECT_TRUE(placed(wait_geometry(x, options, 0, 0, 1024, 768), 0, 0, 1024, 768));
   x.xdotool({"key", "alt+Return"});
-  EXPECT_TRUE(placed(wait_geometry(x, options, 362, 234), 362, 234, 293, 215));
+  EXPECT_TRUE(placed(wait_geometry(x, options, 362, 234, 293, 215), 362, 234, 293, 215));
   EXPECT_TRUE(shows(x, options, k.ref.shot("options"), picture_at(0, 0, 1, 293, 215)));
 
   // The magazine switched at once, in its intro: it goes on to the state
@@ -97,11 +97,12 @@ TEST(DesktopKeys, AltReturnSwitchesFullScreenWhileTheMagazineGoesOn) {
   x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});
   std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
   ASSERT_FALSE(magazine.empty()) << run.err();
+  ASSERT_TRUE(placed(wait_geometry(x, magazine, 192, 144, 640, 480), 192, 144, 640, 480));
   x.xdotool({"key", "alt+Return"});
-  EXPECT_TRUE(placed(wait_geometry(x, magazine, 0, 0), 0, 0, 1024, 768));
+  EXPECT_TRUE(placed(wait_geometry(x, magazine, 0, 0, 1024, 768), 0, 0, 1024, 768));
   EXPECT_TRUE(shows(x, "root", k.ref.shot("magazine"), picture_at(192, 144, 1, 640, 480, true)));
   x.xdotool({"key", "alt+Return"});
-  EXPECT_TRUE(placed(wait_geometry(x, magazine, 192, 144), 192, 144, 640, 480));
+  EXPECT_TRUE(placed(wait_geometry(x, magazine, 192, 144, 640, 480), 192, 144, 640, 480));
   EXPECT_TRUE(shows(x, magazine, k.ref.shot("magazine"), picture_at(0, 0, 1, 640, 480)));
   EXPECT_EQ(quit(x, run), 0) << run.err();
 

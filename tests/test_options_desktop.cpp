@@ -29,7 +29,7 @@ TEST(OptionsDesktop, RealClicksWorkTheGadgets) {
   // A press on a label drags the window.
   x.xdotool({"mousemove", "--window", w, "70", "30", "mousedown", "1"});
   x.xdotool({"mousemove_relative", "--", "30", "20", "mouseup", "1"});
-  EXPECT_TRUE(placed(wait_geometry(x, w, 392, 254), 392, 254, 293, 215));
+  EXPECT_TRUE(placed(wait_geometry(x, w, 392, 254, 293, 215), 392, 254, 293, 215));
 
   // Shift-click steps Sound back to AHI:FX ONLY; System to WINDOW MODE.
   x.xdotool({"mousemove", "--window", w, "200", "60", "keydown", "shift", "click", "1", "keyup", "shift"});

@@ -140,7 +140,8 @@ TEST(RunnerFiles, HangupEndsTheRunAsAnInterruptDoes) {
                dir.file("trace.txt"), "--audio-out", dir.file("out.wav")},
               {{"ZORNA_FAULT", ""}}, dir.file("out.txt"), dir.file("err.txt"));
     // Virtual time runs far ahead of the clock; the script's wait takes
-    // hours of it.
+    // hours of it. The signal goes once the program has its handler.
+    ASSERT_TRUE(run.wait_until_it_catches(number, 60)) << "signal " << number;
     usleep(300 * 1000);
     run.signal(number);
     EXPECT_EQ(run.wait(60), 0) << "signal " << number << ": " << read_text(dir.file("err.txt"));

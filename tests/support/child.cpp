@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -80,6 +81,19 @@ bool Child::running() { return pid_ > 0 && !wait(0); }
 
 void Child::signal(int number) {
   if (running()) kill(pid_, number);
+}
+
+bool Child::wait_until_it_catches(int number, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const std::string status = "/proc/" + std::to_string(pid_) + "/status";
+  while (running()) {
+    std::ifstream in(status);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (number - 1) & 1)) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 std::string run_program(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,

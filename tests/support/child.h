@@ -27,6 +27,9 @@ class Child {
   std::optional<int> wait(double seconds);
   bool running();
   void signal(int number);
+  // Waits up to seconds until the program has a handler for the signal
+  // (so that sending it tests the handler, not the default action).
+  bool wait_until_it_catches(int number, double seconds);
 
  private:
   pid_t pid_ = -1;

@@ -131,11 +131,11 @@ View picture_at(int x, int y, int factor, int width, int height, bool black_arou
   return ::testing::AssertionSuccess();
 }
 
-Geometry wait_geometry(const Xvfb& x, const std::string& window, int left, int top) {
+Geometry wait_geometry(const Xvfb& x, const std::string& window, int left, int top, int width, int height) {
   Geometry g;
   for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
     g = x.geometry(window);
-    if (g.x == left && g.y == top) break;
+    if (g.x == left && g.y == top && g.width == width && g.height == height) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return g;

@@ -84,8 +84,9 @@ View picture_at(int x, int y, int factor, int width, int height, bool black_arou
 // Whether no message starts with prefix.
 ::testing::AssertionResult none_is(const std::vector<std::string>& got, const std::string& prefix);
 
-// Waits until the window is at the place; its last place otherwise.
-Geometry wait_geometry(const Xvfb& x, const std::string& window, int left, int top);
+// Waits until the window has the place and size (a window just mapped may
+// stand at the place with another size); its last geometry otherwise.
+Geometry wait_geometry(const Xvfb& x, const std::string& window, int left, int top, int width, int height);
 // Whether the window is width × height at (x, y).
 ::testing::AssertionResult placed(const Geometry& g, int x, int y, int width, int height);
 
