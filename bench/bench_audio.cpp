@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../tests/support/mod_file.h"
-#include "platform/ahi_mixer.h"
+#include "platform/audio_device/mixer.h"
 #include "platform/ptplay.h"
 
 namespace zorna {

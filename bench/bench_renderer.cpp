@@ -21,7 +21,7 @@
 
 #include "platform/graphics.h"
 #include "platform/w3d.h"
-#include "platform/w3d_span.h"
+#include "platform/renderer3d/span.h"
 
 using namespace zorna;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz_dir.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "render/render.h"
 #include "support/fixture_data.h"
 #include "support/temp_dir.h"

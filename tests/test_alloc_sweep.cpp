@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/app.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "platform/runtime.h"
 #include "support/fixture_data.h"
 #include "support/run.h"

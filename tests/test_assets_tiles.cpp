@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "render/render.h"
 #include "support/fixture_data.h"
 #include "support/headless_display.h"

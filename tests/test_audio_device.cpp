@@ -4,7 +4,7 @@
 
 #include "platform/ahi.h"
 #include "platform/clock.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "support/audio_fixture.h"
 
 namespace zorna::test {

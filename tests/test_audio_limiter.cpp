@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ahi_limiter.h"
-#include "platform/ahi_mixer.h"
-#include "platform/ahi_samples.h"
+#include "platform/audio_device/limiter.h"
+#include "platform/audio_device/mixer.h"
+#include "platform/base/samples.h"
 #include "support/audio_fixture.h"
 
 namespace zorna::platform {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ahi_mixer.h"
+#include "platform/audio_device/mixer.h"
 #include "support/audio_fixture.h"
 
 namespace zorna::platform {

@@ -8,7 +8,7 @@
 #include "audio/audio.h"
 #include "platform/clock.h"
 #include "platform/exec.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "platform/memory.h"
 #include "platform/trace.h"
 #include "support/audio_fixture.h"

@@ -2,7 +2,7 @@
 // screen, and the way back from a pointer position to picture pixels.
 #include <gtest/gtest.h>
 
-#include "platform/desktop_geometry.h"
+#include "platform/backends/desktop/geometry.h"
 
 namespace zorna::platform {
 namespace {

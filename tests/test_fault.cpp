@@ -1,7 +1,7 @@
 // Parsing of the ZORNA_FAULT list and the counters it drives.
 #include <gtest/gtest.h>
 
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 
 using namespace zorna::platform;
 

@@ -2,7 +2,7 @@
 // releases, qualifiers, and the characters of typed keys.
 #include <gtest/gtest.h>
 
-#include "platform/keymap.h"
+#include "platform/windows/keymap.h"
 
 namespace zorna::platform {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "platform/backend.h"
-#include "platform/topaz8.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/topaz8.h"
 #include "support/options_window.h"
 
 namespace zorna::test {

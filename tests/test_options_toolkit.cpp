@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "platform/backend.h"
+#include "platform/windows/backend.h"
 #include "support/options_window.h"
 
 namespace zorna::test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/w3d.h"
-#include "platform/w3d_span.h"
+#include "platform/renderer3d/span.h"
 #include "support/renderer_canvas.h"
 
 using namespace zorna::w3d;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "render/render.h"
 #include "support/fixture_data.h"
 #include "support/headless_display.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "platform/memory.h"
 #include "support/headless_display.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "platform/user_dirs.h"
+#include "platform/base/user_dirs.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {

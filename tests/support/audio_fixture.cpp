@@ -8,7 +8,7 @@
 
 #include "app/app.h"
 #include "audio/audio.h"
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "platform/runtime.h"
 #include "support/mod_file.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ahi.h"
-#include "platform/ahi_mixer.h"
+#include "platform/audio_device/mixer.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {

@@ -1,6 +1,6 @@
 #include "support/image.h"
 
-#include "platform/backend.h"
+#include "platform/windows/backend.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {

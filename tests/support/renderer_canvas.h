@@ -12,7 +12,7 @@
 #include <list>
 #include <vector>
 
-#include "platform/fault.h"
+#include "platform/base/fault.h"
 #include "platform/graphics.h"
 #include "platform/w3d.h"
 

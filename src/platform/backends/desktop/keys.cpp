@@ -1,0 +1,61 @@
+#include "platform/backends/desktop/keys.h"
+
+#include <cstdio>
+
+#include "platform/windows/backend.h"
+#include "platform/capture/recorder.h"
+#include "platform/base/user_dirs.h"
+
+namespace zorna::platform {
+namespace {
+
+void screenshot(Window* w) {
+  std::string path = dated_file(user_dir("XDG_PICTURES_DIR", "Pictures"), ".png");
+  if (write_png(path, w))
+    std::fprintf(stderr, "zorna: screenshot %s\n", path.c_str());
+  else
+    std::fprintf(stderr, "zorna: cannot write screenshot %s\n", path.c_str());
+}
+
+void toggle_recording() {
+  if (recording()) {
+    stop_recording();  // its line comes once the file is complete
+    return;
+  }
+  std::string path = dated_file(user_dir("XDG_VIDEOS_DIR", "Videos"), ".mkv");
+  std::string why;
+  if (start_recording(path, true, &why))
+    std::fprintf(stderr, "zorna: recording to %s (Pause stops it)\n", path.c_str());
+  else
+    std::fprintf(stderr, "zorna: cannot record to %s: %s\n", path.c_str(), why.c_str());
+}
+
+}  // namespace
+
+bool DesktopKeys::handle(const SDL_Event& e, DesktopWindow* target) {
+  if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+  const bool down = e.type == SDL_KEYDOWN;
+  const bool first = down && !e.key.repeat;
+  switch (e.key.keysym.scancode) {
+    case SDL_SCANCODE_PAUSE:
+      if (first) toggle_recording();
+      return true;
+    case SDL_SCANCODE_PRINTSCREEN:
+      if (first && target) screenshot(target->window());
+      return true;
+    case SDL_SCANCODE_RETURN:
+      if (down && (e.key.keysym.mod & KMOD_ALT)) {
+        if (first && target) target->toggle_fullscreen();
+        return_taken_ = true;
+        return true;
+      }
+      if (!down && return_taken_) {
+        return_taken_ = false;
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+}  // namespace zorna::platform

@@ -1,0 +1,22 @@
+#include "platform/memory.h"
+
+#include <cstdlib>
+
+#include "platform/base/fault.h"
+
+namespace zorna {
+
+void* mem_alloc(std::size_t size) {
+  if (platform::fault_next_alloc()) return nullptr;
+  return std::malloc(size ? size : 1);
+}
+
+// calloc: fresh pages from the system come cleared and are not written again.
+void* mem_alloc_clear(std::size_t size) {
+  if (platform::fault_next_alloc()) return nullptr;
+  return std::calloc(size ? size : 1, 1);
+}
+
+void mem_free(void* p) { std::free(p); }
+
+}  // namespace zorna

@@ -1,0 +1,412 @@
+#include "platform/capture/video_out.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <strings.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/capture/ffmpeg/video_intra.h"
+
+namespace zorna::platform {
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr size_t kPixelBytes = sizeof(uint32_t) * kVideoWidth * kVideoHeight;
+
+struct Codec {
+  const char* name;
+  // Options for the codec: always, then for the desktop only (where the
+  // encoder may use every core and need not give the same bytes twice).
+  std::vector<std::pair<const char*, const char*>> options, desktop_options;
+  // Whether its output is the same for any number of threads (slices of
+  // their own), so that an exact file may still use them.
+  bool threads_keep_bytes = false;
+};
+
+struct Format {
+  const char* extension;
+  const char* muxer;
+  Codec video;
+  // Every frame a key frame: a frame equal to the one before is the same
+  // packet again, and is written without encoding it.
+  bool intra_only;
+  AVPixelFormat pixels;
+  Codec audio;
+  int64_t audio_bit_rate;  // 0 for lossless
+};
+
+const Format kFormats[] = {
+    {".mkv",
+     "matroska",
+     {"ffv1", {{"level", "3"}, {"slices", "16"}, {"slicecrc", "0"}, {"coder", "rice"}}, {}, true},
+     true,
+     AV_PIX_FMT_0RGB32,
+     {"flac", {}, {}},
+     0},
+    {".mp4",
+     "mp4",
+     {"libx264", {{"preset", "veryfast"}, {"crf", "18"}}, {}},
+     false,
+     AV_PIX_FMT_YUV420P,
+     {"aac", {}, {}},
+     192000},
+    {".webm",
+     "webm",
+     {"libvpx-vp9", {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "20"}, {"b", "0"}}, {{"row-mt", "1"}}},
+     false,
+     AV_PIX_FMT_YUV420P,
+     {"libopus", {}, {}},
+     128000},
+};
+
+const Format* format_of(const std::string& path) {
+  for (const Format& f : kFormats) {
+    size_t n = std::strlen(f.extension);
+    if (path.size() > n && strcasecmp(path.c_str() + path.size() - n, f.extension) == 0) return &f;
+  }
+  return nullptr;
+}
+
+std::string av_message(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+bool video_extension_known(const std::string& path) { return format_of(path) != nullptr; }
+
+struct VideoOut::State {
+  AVFormatContext* muxer = nullptr;
+  AVCodecContext* video = nullptr;
+  AVCodecContext* audio = nullptr;
+  AVStream* video_stream = nullptr;
+  AVStream* audio_stream = nullptr;
+  SwsContext* scaler = nullptr;
+  SwrContext* resampler = nullptr;
+  AVAudioFifo* fifo = nullptr;
+  AVFrame* picture = nullptr;
+  AVPacket* packet = nullptr;
+  // An intra-only codec's frames: coded by copies of the encoder at once;
+  // a frame equal to the one before is its packet again.
+  std::unique_ptr<IntraEncoders> pool;
+  size_t pool_limit = 0;            // frames queued at most
+  AVPacket* last_packet = nullptr;  // of the last frame written
+  std::vector<uint32_t> last_frame;
+  int64_t video_pts = 0;
+  int64_t audio_pts = 0;
+  bool header_written = false;
+  std::string error;  // the first failure; nothing more is written after it
+
+  ~State() {
+    pool.reset();
+    if (muxer && muxer->pb) avio_closep(&muxer->pb);
+    avformat_free_context(muxer);
+    avcodec_free_context(&video);
+    avcodec_free_context(&audio);
+    sws_freeContext(scaler);
+    swr_free(&resampler);
+    if (fifo) av_audio_fifo_free(fifo);
+    av_frame_free(&picture);
+    av_packet_free(&packet);
+    av_packet_free(&last_packet);
+  }
+
+  bool fail(const std::string& what, int code = 0) {
+    if (error.empty()) error = code ? what + ": " + av_message(code) : what;
+    return false;
+  }
+
+  // The encoder's context, for the caller to set up before open_codec.
+  AVCodecContext* new_codec(const Codec& c, AVCodecContext** out) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(c.name);
+    if (!codec) return fail(std::string("no encoder ") + c.name), nullptr;
+    *out = avcodec_alloc_context3(codec);
+    if (!*out) fail("out of memory");
+    return *out;
+  }
+
+  bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx, bool one_thread = false) {
+    ctx->thread_count = one_thread || (exact && !c.threads_keep_bytes) ? 1 : 0;
+    if (exact) ctx->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (muxer->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    for (auto [k, v] : c.options) av_dict_set(&options, k, v, 0);
+    if (!exact)
+      for (auto [k, v] : c.desktop_options) av_dict_set(&options, k, v, 0);
+    int r = avcodec_open2(ctx, ctx->codec, &options);
+    av_dict_free(&options);
+    if (r < 0) return fail(std::string("cannot open encoder ") + c.name, r);
+    return true;
+  }
+
+  AVStream* add_stream(AVCodecContext* ctx) {
+    AVStream* st = avformat_new_stream(muxer, nullptr);
+    if (!st) return fail("out of memory"), nullptr;
+    if (int r = avcodec_parameters_from_context(st->codecpar, ctx); r < 0) return fail("stream", r), nullptr;
+    st->time_base = ctx->time_base;
+    return st;
+  }
+
+  static void set_video(const Format& f, AVCodecContext* c) {
+    c->width = kVideoWidth;
+    c->height = kVideoHeight;
+    c->time_base = AVRational{1, kVideoRate};
+    c->framerate = AVRational{kVideoRate, 1};
+    c->gop_size = f.intra_only ? 1 : 5 * kVideoRate;
+    c->pix_fmt = f.pixels;
+  }
+
+  // One copy of the encoder a core (up to 8), each on one thread.
+  bool open_pool(const Format& f, bool exact) {
+    std::vector<AVCodecContext*> copies(static_cast<size_t>(std::clamp(av_cpu_count(), 1, 8)), nullptr);
+    bool ok = true;
+    for (AVCodecContext*& k : copies) {
+      ok = ok && new_codec(f.video, &k);
+      if (ok) set_video(f, k);
+      ok = ok && open_codec(f.video, exact, k, true);
+    }
+    pool_limit = 2 * copies.size();
+    pool = std::make_unique<IntraEncoders>();
+    std::string why;
+    if (ok && pool->start(copies, kVideoWidth, kVideoHeight, &why)) return true;
+    if (ok) return fail(why);
+    for (AVCodecContext*& k : copies) avcodec_free_context(&k);
+    return false;
+  }
+
+  bool open_video(const Format& f, bool exact) {
+    AVCodecContext* c = new_codec(f.video, &video);
+    if (!c) return false;
+    set_video(f, c);
+    if (f.pixels == AV_PIX_FMT_YUV420P) {
+      c->color_range = AVCOL_RANGE_MPEG;
+      c->colorspace = AVCOL_SPC_SMPTE170M;
+      c->color_primaries = AVCOL_PRI_SMPTE170M;
+      c->color_trc = AVCOL_TRC_SMPTE170M;
+      scaler = sws_getContext(kVideoWidth, kVideoHeight, AV_PIX_FMT_0RGB32, kVideoWidth, kVideoHeight, f.pixels,
+                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
+      if (!scaler) return fail("no conversion to YUV 4:2:0");
+    }
+    if (!open_codec(f.video, exact, c) || !(video_stream = add_stream(c))) return false;
+    if (f.intra_only && !open_pool(f, exact)) return false;
+    video_stream->avg_frame_rate = c->framerate;
+    picture = av_frame_alloc();
+    if (!picture) return fail("out of memory");
+    picture->format = c->pix_fmt;
+    picture->width = kVideoWidth;
+    picture->height = kVideoHeight;
+    if (int r = av_frame_get_buffer(picture, 0); r < 0) return fail("frame", r);
+    return true;
+  }
+
+  bool open_audio(const Format& f, bool exact) {
+    AVCodecContext* c = new_codec(f.audio, &audio);
+    if (!c) return false;
+    // 16-bit samples where the encoder takes them, else its own format.
+    c->sample_fmt = c->codec->sample_fmts ? c->codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    for (const AVSampleFormat* s = c->codec->sample_fmts; s && *s != AV_SAMPLE_FMT_NONE; ++s)
+      if (*s == AV_SAMPLE_FMT_S16) c->sample_fmt = *s;
+    c->sample_rate = kSampleRate;
+    c->time_base = AVRational{1, kSampleRate};
+    c->bit_rate = f.audio_bit_rate;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (int r = av_channel_layout_copy(&c->ch_layout, &stereo); r < 0) return fail("channels", r);
+    if (!open_codec(f.audio, exact, c) || !(audio_stream = add_stream(c))) return false;
+    if (int r = swr_alloc_set_opts2(&resampler, &c->ch_layout, c->sample_fmt, kSampleRate, &stereo,
+                                    AV_SAMPLE_FMT_S16, kSampleRate, 0, nullptr);
+        r < 0 || (r = swr_init(resampler)) < 0)
+      return fail("sample conversion", r);
+    fifo = av_audio_fifo_alloc(c->sample_fmt, 2, std::max(c->frame_size, 1));
+    if (!fifo) return fail("out of memory");
+    return true;
+  }
+
+  bool open(const std::string& path, bool exact) {
+    const Format* f = format_of(path);
+    if (!f) return fail("the name ends in none of .mkv, .mp4, .webm");
+    if (int r = avformat_alloc_output_context2(&muxer, nullptr, f->muxer, path.c_str()); r < 0)
+      return fail("muxer", r);
+    if (exact) muxer->flags |= AVFMT_FLAG_BITEXACT;
+    if (!open_video(*f, exact) || !open_audio(*f, exact)) return false;
+    packet = av_packet_alloc();
+    last_packet = av_packet_alloc();
+    if (!packet || !last_packet) return fail("out of memory");
+    if (int r = avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE); r < 0) return fail("cannot create", r);
+    if (int r = avformat_write_header(muxer, nullptr); r < 0) return fail("header", r);
+    header_written = true;
+    return true;
+  }
+
+  // Sends a frame (null: the end) and writes the packets that come out.
+  bool encode(AVCodecContext* ctx, AVStream* st, const AVFrame* frame) {
+    if (int r = avcodec_send_frame(ctx, frame); r < 0) return fail("encoding", r);
+    for (;;) {
+      int r = avcodec_receive_packet(ctx, packet);
+      if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+      if (r < 0) return fail("encoding", r);
+      av_packet_rescale_ts(packet, ctx->time_base, st->time_base);
+      packet->stream_index = st->index;
+      if (r = av_interleaved_write_frame(muxer, packet); r < 0) return fail("writing", r);
+    }
+  }
+
+  // A packet of the pool, kept as the last frame's.
+  bool write_video(AVPacket* p) {
+    av_packet_rescale_ts(p, video->time_base, video_stream->time_base);
+    p->stream_index = video_stream->index;
+    av_packet_unref(last_packet);
+    if (int r = av_packet_ref(last_packet, p); r < 0) return fail("out of memory", r);
+    if (int r = av_interleaved_write_frame(muxer, p); r < 0) return fail("writing", r);
+    return true;
+  }
+
+  // Writes the pool's packets in the frames' order: with all, every one
+  // queued; else those coded already, waiting while the queue is full.
+  bool drain(bool all) {
+    for (size_t queued; (queued = pool->queued()) > 0;) {
+      const bool wait = all || queued >= pool_limit;
+      AVPacket* p = pool->next(wait);
+      if (!p) {
+        if (std::string why = pool->error(); !why.empty()) return fail(why);
+        if (!wait) return true;
+        continue;
+      }
+      const bool ok = write_video(p);
+      av_packet_free(&p);
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  // The last frame's packet again, one frame later.
+  bool repeat_packet() {
+    if (int r = av_packet_ref(packet, last_packet); r < 0) return fail("out of memory", r);
+    packet->pts = packet->dts = av_rescale_q(video_pts++, video->time_base, video_stream->time_base);
+    if (int r = av_interleaved_write_frame(muxer, packet); r < 0) return fail("writing", r);
+    return true;
+  }
+
+  bool frame(const uint32_t* pixels) {
+    if (!error.empty()) return false;
+    if (pool) {
+      if (!last_frame.empty() && std::memcmp(last_frame.data(), pixels, kPixelBytes) == 0)
+        return drain(true) && repeat_packet();
+      last_frame.assign(pixels, pixels + kVideoWidth * kVideoHeight);
+      pool->submit(pixels, video_pts++);
+      return drain(false);
+    }
+    if (int r = av_frame_make_writable(picture); r < 0) return fail("frame", r);
+    const int stride = kVideoWidth * static_cast<int>(sizeof(uint32_t));
+    if (scaler) {
+      const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(pixels)};
+      sws_scale(scaler, src, &stride, 0, kVideoHeight, picture->data, picture->linesize);
+    } else {
+      for (int y = 0; y < kVideoHeight; ++y)
+        std::memcpy(picture->data[0] + static_cast<ptrdiff_t>(y) * picture->linesize[0],
+                    pixels + static_cast<size_t>(y) * kVideoWidth, stride);
+    }
+    picture->pts = video_pts++;
+    return encode(video, video_stream, picture);
+  }
+
+  // Encodes one frame of n samples from the queue.
+  bool audio_frame(int n) {
+    AVFrame* f = av_frame_alloc();
+    if (!f) return fail("out of memory");
+    f->nb_samples = n;
+    f->format = audio->sample_fmt;
+    f->sample_rate = kSampleRate;
+    bool ok = av_channel_layout_copy(&f->ch_layout, &audio->ch_layout) >= 0 && av_frame_get_buffer(f, 0) >= 0;
+    if (ok) {
+      av_samples_set_silence(f->data, 0, n, 2, audio->sample_fmt);
+      av_audio_fifo_read(fifo, reinterpret_cast<void**>(f->data), n);
+      f->pts = audio_pts;
+      audio_pts += n;
+      ok = encode(audio, audio_stream, f);
+    } else {
+      fail("out of memory");
+    }
+    av_frame_free(&f);
+    return ok;
+  }
+
+  bool sound(const int16_t* frames, int count) {
+    if (!error.empty()) return false;
+    if (count <= 0) return true;
+    uint8_t** converted = nullptr;
+    if (int r = av_samples_alloc_array_and_samples(&converted, nullptr, 2, count, audio->sample_fmt, 0); r < 0)
+      return fail("out of memory");
+    const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(frames)};
+    int n = swr_convert(resampler, converted, count, in, count);
+    int written = n > 0 ? av_audio_fifo_write(fifo, reinterpret_cast<void**>(converted), n) : n;
+    av_freep(&converted[0]);
+    av_freep(&converted);
+    if (written < n || n < 0) return fail("sample conversion");
+    const int size = audio->frame_size > 0 ? audio->frame_size : 4096;
+    while (av_audio_fifo_size(fifo) >= size)
+      if (!audio_frame(size)) return false;
+    return true;
+  }
+
+  bool finish() {
+    if (!header_written) return false;
+    header_written = false;
+    if (error.empty()) {
+      // The last, shorter frame of sound; filled with silence where the
+      // encoder only takes whole frames.
+      if (int left = av_audio_fifo_size(fifo); left > 0) {
+        bool small = audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
+        audio_frame(small || audio->frame_size <= 0 ? left : audio->frame_size);
+      }
+      if (pool) drain(true);
+      encode(audio, audio_stream, nullptr);
+      encode(video, video_stream, nullptr);
+      if (int r = av_write_trailer(muxer); r < 0) fail("writing", r);
+    }
+    if (int r = avio_closep(&muxer->pb); r < 0) fail("writing", r);
+    return error.empty();
+  }
+};
+
+VideoOut::VideoOut() = default;
+VideoOut::~VideoOut() {
+  std::string ignored;
+  if (state_) finish(&ignored);
+}
+
+bool VideoOut::open(const std::string& path, bool exact, std::string* why) {
+  av_log_set_level(AV_LOG_ERROR);
+  state_ = std::make_unique<State>();
+  if (state_->open(path, exact)) return true;
+  *why = state_->error;
+  state_.reset();
+  return false;
+}
+
+bool VideoOut::is_open() const { return state_ != nullptr; }
+bool VideoOut::frame(const uint32_t* pixels) { return state_ && state_->frame(pixels); }
+bool VideoOut::audio(const int16_t* frames, int count) { return state_ && state_->sound(frames, count); }
+
+bool VideoOut::finish(std::string* why) {
+  if (!state_) return true;
+  bool ok = state_->finish();
+  if (!ok) *why = state_->error;
+  state_.reset();
+  return ok;
+}
+
+}  // namespace zorna::platform

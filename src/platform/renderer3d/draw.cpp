@@ -1,0 +1,183 @@
+// Drawing a textured rectangle: clipping, the texel mapping and the choice
+// between the constant-shade span kernels and per-pixel Gouraud shading.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics.h"
+#include "platform/memory.h"
+#include "platform/renderer3d/objects.h"
+#include "platform/renderer3d/span.h"
+
+namespace zorna {
+namespace {
+
+// Pixel bounds [x0, x1) x [y0, y1) of the draw area.
+struct Bounds {
+  int64_t x0, y0, x1, y1;
+  void intersect(const W3D_Scissor& r) {
+    x0 = std::max<int64_t>(x0, r.left);
+    y0 = std::max<int64_t>(y0, r.top);
+    x1 = std::min<int64_t>(x1, int64_t(r.left) + r.width);
+    y1 = std::min<int64_t>(y1, int64_t(r.top) + r.height);
+  }
+};
+
+// First and one-past-last pixel whose centre p + 0.5 lies in [lo, hi),
+// limited to [b0, b1).
+void pixel_range(double lo, double hi, int64_t b0, int64_t b1, int* first, int* end) {
+  double f = std::clamp(std::ceil(lo - 0.5), double(b0), double(b1));
+  double e = std::clamp(std::ceil(hi - 0.5), double(b0), double(b1));
+  *first = static_cast<int>(f);
+  *end = std::max(*first, static_cast<int>(e));
+}
+
+// The texel index at coordinate c of a texture side of `size` texels (a
+// power of two): floor(c) wrapped into 0..size-1. Exact for any finite c:
+// beyond 2^62 c is a multiple of every texture size.
+uint32_t wrap(double c, uint32_t size) {
+  if (!(std::fabs(c) < 0x1p62)) return 0;
+  int64_t i = static_cast<int64_t>(c);
+  if (double(i) > c) --i;
+  return static_cast<uint32_t>(static_cast<uint64_t>(i) & (size - 1));
+}
+
+// Linear texel coordinate at pixel centre p along one side:
+// t0 + (p + 0.5 - e0) * (t1 - t0) / (e1 - e0).
+struct Axis {
+  double e0, t0, scale;
+  Axis(float edge0, float edge1, float tex0, float tex1)
+      : e0(edge0), t0(tex0), scale((double(tex1) - tex0) / (double(edge1) - edge0)) {}
+  double at(int p) const { return t0 + (p + 0.5 - e0) * scale; }
+};
+
+bool finite(const W3D_Vertex& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
+}
+
+bool same_colour(const W3D_Color& a, const W3D_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// One colour channel of the strip's two triangles (TL, TR, BL) and
+// (TR, BL, BR), interpolated linearly inside each at the fractions s across
+// and t down the rectangle.
+float mix(float tl, float tr, float bl, float br, double s, double t) {
+  if (s + t <= 1.0) return static_cast<float>(tl + s * (double(tr) - tl) + t * (double(bl) - tl));
+  return static_cast<float>(br + (1.0 - s) * (double(bl) - br) + (1.0 - t) * (double(tr) - br));
+}
+
+w3d::Shade gouraud(const W3D_Vertex* v, double s, double t, bool blend) {
+  const auto channel = [&](float W3D_Color::*ch) {
+    return mix(v[0].color.*ch, v[1].color.*ch, v[2].color.*ch, v[3].color.*ch, s, t);
+  };
+  return {channel(&W3D_Color::r), channel(&W3D_Color::g), channel(&W3D_Color::b), channel(&W3D_Color::a), blend};
+}
+
+// The texel column of each of the n pixels from px0; true when they are
+// consecutive, so that a texel row can be read in place.
+bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t* cols) {
+  bool contiguous = true;
+  for (int i = 0; i < n; ++i) {
+    cols[i] = wrap(across.at(px0 + i), width);
+    contiguous = contiguous && cols[i] == cols[0] + uint32_t(i);
+  }
+  return contiguous;
+}
+
+// Format 3's converted copy, made at its first draw; none when memory is
+// short (the texture is then drawn from its image).
+void convert_on_first_draw(W3D_Texture& tex) {
+  if (tex.format != W3D_R5G6B5 || tex.texels) return;
+  tex.texels.reset(static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
+  if (tex.texels) w3d::expand_words(tex.format, tex.image, int(tex.width * tex.height), tex.texels.get());
+}
+
+// The texels under pixels [first, end) of a row, indexed from the span's
+// first pixel: the converted copy in place when the columns are
+// consecutive, else collected into the context's scratch (converted from
+// the image for a texture without a copy).
+const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row, bool contiguous, int first,
+                           int end) {
+  const uint32_t* cols = c->columns.data();
+  uint32_t* out = c->gathered.data();
+  if (tex.texels) {
+    const uint32_t* texels = tex.texels.get() + size_t(row) * tex.width;
+    if (contiguous) return texels + cols[0];
+    for (int i = first; i < end; ++i) out[i] = texels[cols[i]];
+    return out;
+  }
+  const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
+  if (contiguous) {
+    w3d::expand_words(tex.format, words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
+  } else {
+    for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
+  }
+  return out;
+}
+
+}  // namespace
+
+void W3D_Texture::FreeCopy::operator()(uint32_t* p) const { mem_free(p); }
+
+uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
+  if (!c || !strip || strip->vertexcount != 4 || !strip->v || !strip->tex) return W3D_ILLEGALINPUT;
+  if (!w3d::valid_target(c->target, c->yoffset)) return W3D_ILLEGALBITMAP;
+  const W3D_Vertex* v = strip->v;
+  const W3D_Vertex& tl = v[0];
+  const W3D_Vertex& br = v[3];
+  if (!finite(tl) || !finite(br)) return W3D_ILLEGALINPUT;
+  W3D_Texture& tex = *strip->tex;
+  BitMap& bm = *c->target;
+
+  Bounds clip{0, 0, bm.width, bm.height - c->yoffset};
+  if (c->states & W3D_SCISSOR) clip.intersect(c->scissor);
+  if (tl.x == br.x || tl.y == br.y) return W3D_SUCCESS;
+  int px0, px1, py0, py1;
+  pixel_range(std::min(tl.x, br.x), std::max(tl.x, br.x), clip.x0, clip.x1, &px0, &px1);
+  pixel_range(std::min(tl.y, br.y), std::max(tl.y, br.y), clip.y0, clip.y1, &py0, &py1);
+  const int n = px1 - px0;
+  if (n <= 0 || py1 <= py0) return W3D_SUCCESS;
+
+  if (!w3d::fit_scratch(c, n)) return W3D_NOMEMORY;
+  const Axis across(tl.x, br.x, tl.u, br.u);
+  const Axis down(tl.y, br.y, tl.v, br.v);
+  uint32_t* cols = c->columns.data();
+  const bool contiguous = texel_columns(across, px0, n, tex.width, cols);
+
+  const bool blend = (c->states & W3D_BLENDING) != 0;
+  const bool uniform = same_colour(v[0].color, v[1].color) && same_colour(v[0].color, v[2].color) &&
+                       same_colour(v[0].color, v[3].color);
+  const w3d::SpanOp op =
+      w3d::plan_span({tl.color.r, tl.color.g, tl.color.b, tl.color.a, blend}, tex.has_transparent);
+  if (uniform && op.kind == w3d::SpanKind::kNone) return W3D_SUCCESS;
+  convert_on_first_draw(tex);
+
+  const size_t stride = static_cast<size_t>(bm.width);
+  for (int py = py0; py < py1; ++py) {
+    const uint32_t trow_index = wrap(down.at(py), tex.height);
+    uint32_t* drow = bm.pixels.data() + size_t(py + c->yoffset) * stride + px0;
+    // With blending on only the row's opaque extent can change anything.
+    int first = 0, end = n;
+    if (blend) {
+      const W3D_Texture::Extent e = tex.extents[trow_index];
+      if (e.first == e.end) continue;
+      if (contiguous) {
+        first = std::clamp(int(e.first) - int(cols[0]), 0, n);
+        end = std::clamp(int(e.end) - int(cols[0]), first, n);
+      }
+    }
+    const uint32_t* src = row_texels(c, tex, trow_index, contiguous, first, end);
+    if (uniform) {
+      w3d::draw_span(drow + first, src + first, end - first, op);
+      continue;
+    }
+    const double t = (py + 0.5 - tl.y) / (double(br.y) - tl.y);
+    for (int i = first; i < end; ++i) {
+      const double s = (px0 + i + 0.5 - tl.x) / (double(br.x) - tl.x);
+      drow[i] = w3d::shade_pixel(src[i], drow[i], gouraud(v, s, t, blend));
+    }
+  }
+  return W3D_SUCCESS;
+}
+
+}  // namespace zorna

@@ -1,0 +1,317 @@
+// The command line, the start and the end of a run.
+#include "platform/runtime.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/audio_device/device.h"
+#include "platform/windows/backend.h"
+#include "platform/clock.h"
+#include "platform/exec.h"
+#include "platform/base/fault.h"
+#include "platform/files.h"
+#include "platform/base/run_files.h"
+#include "platform/capture/recorder.h"
+#include "platform/runner/script.h"
+#include "platform/trace.h"
+#include "platform/capture/video_out.h"
+
+#ifndef ZORNA_VERSION
+#define ZORNA_VERSION "0"
+#endif
+
+namespace zorna::platform {
+
+std::unique_ptr<Backend> make_nodisplay_backend();
+
+namespace {
+
+RunOptions g_options;
+std::unique_ptr<Backend> g_backend;
+ScriptPlayer g_script;
+std::atomic<bool> g_close_requested{false};
+bool g_close_posted = false;
+void (*g_tick_hook)(int64_t) = nullptr;
+std::vector<void (*)()> g_exit_hooks;
+
+const char kHelp[] =
+    "Usage: zorna [OPTION]...\n"
+    "The reader of the disk magazine \"The Zorna #1\". It starts with a small\n"
+    "options window (display, sound, audio format), then shows the magazine.\n"
+    "\n"
+    "Options:\n"
+    "  --progdir DIR     the directory that PROGDIR: names (default: the\n"
+    "                    program's own directory, or ../share/zorna or\n"
+    "                    ../share/games/zorna from there when installed)\n"
+    "  --headless        no window and no audio device; frames stay in memory\n"
+    "                    and time is virtual (needs --script)\n"
+    "  --script FILE     input to replay (in a window it replays in real time)\n"
+    "  --shots DIR       where the script's shot command writes its PNG files\n"
+    "                    (default: the current directory)\n"
+    "  --trace FILE      write the run's trace: presentations with frame CRCs,\n"
+    "                    delays, input messages, sounds, music, the exit\n"
+    "  --audio-out FILE  also write everything the audio device plays to FILE\n"
+    "                    as WAV, 48000 Hz, 16-bit stereo\n"
+    "  --video-out FILE  record what the magazine shows and plays to FILE: one\n"
+    "                    640x480 frame per tick (50 a second) and the sound;\n"
+    "                    .mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC) or\n"
+    "                    .webm (VP9, Opus)\n"
+    "  --volume N        volume of the sound, 0 to 100 (default 100): scales\n"
+    "                    the final mix, as played and in both files\n"
+    "  --scale N         window scale on the desktop (default: the largest\n"
+    "                    whole factor that fits 90% of the desktop)\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
+    "\n"
+    "Script commands, one a line ('#' starts a comment; numbers decimal or 0x):\n"
+    "  wait N              N ticks (1/50 s) pass before the next commands\n"
+    "  press C | release C | key C     raw key C (release: C + 0x80)\n"
+    "  qualifier BITS      qualifier of later key and mouse messages\n"
+    "  move X Y | click X Y            pointer move; move, press, release\n"
+    "  lmb down|up | rmb down|up       mouse buttons at the pointer\n"
+    "  wheel up|down       mouse wheel (raw keys 0x7a, 0x7b)\n"
+    "  char C              typed character (options window)\n"
+    "  cycle ID ENTRY | gadget ID      options window gadgets\n"
+    "  close               the desktop asks the window to close\n"
+    "  shot NAME           write the frame on view to NAME.png\n"
+    "\n"
+    "Exit status: 0 for every end of the program itself; 2 for a usage or\n"
+    "script error, or an output file that cannot be created; 3 when, headless,\n"
+    "the script ended while the program waits for input; 4 when writing the\n"
+    "trace, the audio or video file or a shot failed during the run (said on\n"
+    "standard error). SIGINT, SIGTERM and SIGHUP end the run through the\n"
+    "program's quit.\n"
+    "\n"
+    "Keys on the desktop besides the magazine's: Pause starts and stops a\n"
+    "recording (zorna-YYYYMMDD-HHMMSS.mkv in XDG_VIDEOS_DIR, else ~/Videos,\n"
+    "else the current directory); Print Screen writes the frame on view as\n"
+    "PNG (XDG_PICTURES_DIR, else ~/Pictures, else the current directory);\n"
+    "Alt+Return switches between a window and full screen.\n"
+    "\n"
+    "Environment: ZORNA_FAULT=entry,... makes platform operations fail, for\n"
+    "tests (see docs/headless.md).\n";
+
+[[noreturn]] void usage(const std::string& line) {
+  std::fprintf(stderr, "zorna: %s\n", line.c_str());
+  std::fprintf(stderr, "Try 'zorna --help' for more information.\n");
+  std::exit(2);
+}
+
+// The option's value as a whole number from low to high.
+int whole_number(const std::string& option, const std::string& v, long low, long high) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n < low || n > high)
+    usage("option '" + option + "' takes a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+  return static_cast<int>(n);
+}
+
+// The first of these, relative to the program's own directory, that holds
+// data/: the build tree (build/zorna beside build/data), an installation
+// (PREFIX/bin/zorna, PREFIX/share/zorna) and Debian's games layout
+// (/usr/games/zorna, /usr/share/games/zorna). Relative, so that an unpacked
+// or relocated installation finds its data too.
+std::string default_progdir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  std::filesystem::path dir = exe.parent_path();
+  std::filesystem::path share = dir.parent_path() / "share";
+  for (const auto& candidate : {dir, share / "zorna", share / "games" / "zorna"})
+    if (std::filesystem::exists(candidate / "data", ec)) return candidate.string();
+  return dir.string();
+}
+
+void on_signal(int) { g_close_requested.store(true); }
+
+// The --video-out file, from the first tick to the end of the run.
+void start_video_out() {
+  static bool hooked = false;
+  if (!hooked) add_exit_hook(finish_recording);
+  hooked = true;
+  if (g_options.video_out.empty()) return;
+  std::string why;
+  if (!start_recording(g_options.video_out, false, &why))
+    fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
+}
+
+}  // namespace
+
+const RunOptions& options() { return g_options; }
+bool headless() { return g_options.headless; }
+
+Backend& backend() { return *g_backend; }
+
+ScriptPlayer& script_player() { return g_script; }
+
+void set_tick_hook(void (*hook)(int64_t)) { g_tick_hook = hook; }
+void run_tick_hook(int64_t tick) {
+  if (g_tick_hook) g_tick_hook(tick);
+  record_tick(tick);
+}
+void add_exit_hook(void (*hook)()) { g_exit_hooks.push_back(hook); }
+
+bool close_requested() { return g_close_requested.load(); }
+void request_close() { g_close_requested.store(true); }
+
+// Posts the desktop's close request to the window open now, once.
+void post_close_if_requested() {
+  if (!g_close_requested.load() || g_close_posted) return;
+  if (Window* w = input_window()) {
+    g_close_posted = true;
+    post_input(w, IDCMP_CLOSEWINDOW, 0, 0, 0, 0);
+  }
+}
+
+int start(int argc, char** argv) {
+  guard_standard_descriptors();
+  bool shots = false;  // the shots directory is named or used
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t k = 0; k < args.size(); ++k) {
+    std::string arg = args[k];
+    std::string value;
+    bool has_value = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      has_value = true;
+    }
+    auto take = [&]() -> std::string {
+      if (has_value) return value;
+      if (k + 1 >= args.size()) usage("option '" + arg + "' needs a value");
+      return args[++k];
+    };
+    if (arg == "--help") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("zorna %s\n", ZORNA_VERSION);
+      return 0;
+    } else if (arg == "--headless") {
+      g_options.headless = true;
+    } else if (arg == "--progdir") {
+      g_options.progdir = take();
+    } else if (arg == "--script") {
+      g_options.script = take();
+    } else if (arg == "--shots") {
+      g_options.shots = take();
+      shots = true;
+    } else if (arg == "--trace") {
+      g_options.trace = take();
+    } else if (arg == "--audio-out") {
+      g_options.audio_out = take();
+    } else if (arg == "--video-out") {
+      g_options.video_out = take();
+      if (!video_extension_known(g_options.video_out))
+        usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
+    } else if (arg == "--volume") {
+      g_options.volume = whole_number(arg, take(), 0, 100);
+    } else if (arg == "--scale") {
+      g_options.scale = whole_number(arg, take(), 1, 16);
+    } else {
+      usage("unknown option '" + args[k] + "'");
+    }
+  }
+  if (g_options.headless && g_options.script.empty()) usage("option '--headless' needs '--script FILE'");
+
+  if (const char* faults = std::getenv("ZORNA_FAULT")) {
+    std::string bad;
+    if (!parse_faults(faults, &bad)) usage("ZORNA_FAULT: unknown entry '" + bad + "'");
+  }
+  if (!g_options.script.empty()) {
+    std::string text, why;
+    if (!read_script_file(g_options.script, &text, &why))
+      fail_usage("zorna: cannot read script '" + g_options.script + "': " + why);
+    Script script;
+    std::string error;
+    if (!parse_script(text, g_options.script, &script, &error)) fail_usage(error);
+    for (const ScriptBatch& b : script.batches)
+      for (const ScriptCommand& c : b.commands) shots = shots || c.kind == ScriptCommand::kShot;
+    g_script.load(std::move(script));
+  }
+  set_progdir(g_options.progdir.empty() ? default_progdir() : g_options.progdir);
+  // Outputs that cannot be made end the run before it starts.
+  if (std::string why; shots && !writable_directory(g_options.shots, &why))
+    fail_usage("zorna: cannot write shots into '" + g_options.shots + "': " + why);
+  if (!open_trace(g_options.trace))
+    fail_usage("zorna: cannot write trace file '" + g_options.trace + "': " + std::strerror(errno));
+
+  if (g_options.headless) {
+    g_backend = make_headless_backend();
+  } else {
+    g_backend = make_desktop_backend();
+    if (!g_backend) {
+      std::fprintf(stderr, "zorna: no display available; 'zorna --headless --script FILE' runs without one\n");
+      g_backend = make_nodisplay_backend();
+    }
+  }
+  start_audio();
+  start_video_out();
+  // A closed terminal ends the run as an interrupt does: through the quit,
+  // with every output finished. A signal ignored when the run started (as
+  // nohup does) stays ignored.
+  for (int number : {SIGINT, SIGTERM, SIGHUP})
+    if (std::signal(number, on_signal) == SIG_IGN) std::signal(number, SIG_IGN);
+  return -1;
+}
+
+void start_headless_for_tests(const RunOptions& opts, const std::string& script_text) {
+  g_options = opts;
+  g_options.headless = true;
+  Script script;
+  std::string error;
+  if (!parse_script(script_text, "test-script", &script, &error)) fail_usage(error);
+  g_script = ScriptPlayer();
+  g_script.load(std::move(script));
+  set_progdir(opts.progdir.empty() ? "." : opts.progdir);
+  g_close_requested.store(false);
+  g_close_posted = false;
+  reset_trace_counts();
+  g_backend = make_headless_backend();
+  start_audio();
+}
+
+void stop_headless_for_tests() {
+  for (auto hook : g_exit_hooks) hook();
+  reap_processes();
+  g_backend.reset();
+  g_script = ScriptPlayer();
+  clear_faults();
+  capture_trace(false);
+}
+
+void end_program(int status) {
+  std::fflush(stdout);
+  trace_line("exit status=%d tick=%lld", status, static_cast<long long>(now_ticks()));
+  close_trace();
+  for (auto hook : g_exit_hooks) hook();
+  if (g_backend) g_backend->finish();
+  std::fflush(nullptr);
+  // The trace's exit line holds the program's own status; an output that
+  // was not written in full changes the process's.
+  if (output_failed()) status = kOutputFailedStatus;
+  if (running_processes() == 0) {
+    reap_processes();
+    g_backend.reset();
+    std::exit(status);
+  }
+  _exit(status);
+}
+
+void fail_usage(const std::string& line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  close_trace();
+  std::fflush(nullptr);
+  _exit(2);
+}
+
+}  // namespace zorna::platform
