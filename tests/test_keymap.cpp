@@ -2,6 +2,7 @@
 // releases, qualifiers, and the characters of typed keys.
 #include <gtest/gtest.h>
 
+#include "platform/backends/desktop/key_names.h"
 #include "platform/windows/keymap.h"
 
 namespace zorna::platform {

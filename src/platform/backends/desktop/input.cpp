@@ -182,10 +182,4 @@ void DesktopInput::wheel(const SDL_MouseWheelEvent& e, DesktopWindow* target) {
   for (; wheel_ <= -1; wheel_ += 1) post(w, IDCMP_RAWKEY, 0x7B, q);
 }
 
-// SDL knows the keys by their names.
-int scancode_named(const char* name) {
-  SDL_Scancode s = SDL_GetScancodeFromName(name);
-  return s == SDL_SCANCODE_UNKNOWN ? 0 : static_cast<int>(s);
-}
-
 }  // namespace zorna::platform

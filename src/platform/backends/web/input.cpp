@@ -1,6 +1,5 @@
 #include "platform/backends/web/input.h"
 
-#include <SDL_scancode.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -13,70 +12,70 @@ namespace zorna::platform {
 namespace {
 
 // The browser's names of key positions (KeyboardEvent.code) and the
-// scancodes the key map knows them by.
+// positions the key map knows them by.
 struct CodeName {
   const char* code;
-  int scancode;
+  int position;
 };
 
 constexpr CodeName kCodes[] = {
-    {"Backquote", SDL_SCANCODE_GRAVE},      {"Digit1", SDL_SCANCODE_1},
-    {"Digit2", SDL_SCANCODE_2},             {"Digit3", SDL_SCANCODE_3},
-    {"Digit4", SDL_SCANCODE_4},             {"Digit5", SDL_SCANCODE_5},
-    {"Digit6", SDL_SCANCODE_6},             {"Digit7", SDL_SCANCODE_7},
-    {"Digit8", SDL_SCANCODE_8},             {"Digit9", SDL_SCANCODE_9},
-    {"Digit0", SDL_SCANCODE_0},             {"Minus", SDL_SCANCODE_MINUS},
-    {"Equal", SDL_SCANCODE_EQUALS},         {"Backslash", SDL_SCANCODE_BACKSLASH},
-    {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH},
-    {"Backspace", SDL_SCANCODE_BACKSPACE},  {"Tab", SDL_SCANCODE_TAB},
-    {"KeyQ", SDL_SCANCODE_Q},               {"KeyW", SDL_SCANCODE_W},
-    {"KeyE", SDL_SCANCODE_E},               {"KeyR", SDL_SCANCODE_R},
-    {"KeyT", SDL_SCANCODE_T},               {"KeyY", SDL_SCANCODE_Y},
-    {"KeyU", SDL_SCANCODE_U},               {"KeyI", SDL_SCANCODE_I},
-    {"KeyO", SDL_SCANCODE_O},               {"KeyP", SDL_SCANCODE_P},
-    {"BracketLeft", SDL_SCANCODE_LEFTBRACKET}, {"BracketRight", SDL_SCANCODE_RIGHTBRACKET},
-    {"Enter", SDL_SCANCODE_RETURN},         {"CapsLock", SDL_SCANCODE_CAPSLOCK},
-    {"KeyA", SDL_SCANCODE_A},               {"KeyS", SDL_SCANCODE_S},
-    {"KeyD", SDL_SCANCODE_D},               {"KeyF", SDL_SCANCODE_F},
-    {"KeyG", SDL_SCANCODE_G},               {"KeyH", SDL_SCANCODE_H},
-    {"KeyJ", SDL_SCANCODE_J},               {"KeyK", SDL_SCANCODE_K},
-    {"KeyL", SDL_SCANCODE_L},               {"Semicolon", SDL_SCANCODE_SEMICOLON},
-    {"Quote", SDL_SCANCODE_APOSTROPHE},     {"KeyZ", SDL_SCANCODE_Z},
-    {"KeyX", SDL_SCANCODE_X},               {"KeyC", SDL_SCANCODE_C},
-    {"KeyV", SDL_SCANCODE_V},               {"KeyB", SDL_SCANCODE_B},
-    {"KeyN", SDL_SCANCODE_N},               {"KeyM", SDL_SCANCODE_M},
-    {"Comma", SDL_SCANCODE_COMMA},          {"Period", SDL_SCANCODE_PERIOD},
-    {"Slash", SDL_SCANCODE_SLASH},          {"Space", SDL_SCANCODE_SPACE},
-    {"Escape", SDL_SCANCODE_ESCAPE},        {"Delete", SDL_SCANCODE_DELETE},
-    {"Insert", SDL_SCANCODE_INSERT},        {"PageUp", SDL_SCANCODE_PAGEUP},
-    {"PageDown", SDL_SCANCODE_PAGEDOWN},    {"Home", SDL_SCANCODE_HOME},
-    {"End", SDL_SCANCODE_END},              {"ArrowUp", SDL_SCANCODE_UP},
-    {"ArrowDown", SDL_SCANCODE_DOWN},       {"ArrowLeft", SDL_SCANCODE_LEFT},
-    {"ArrowRight", SDL_SCANCODE_RIGHT},     {"F1", SDL_SCANCODE_F1},
-    {"F2", SDL_SCANCODE_F2},                {"F3", SDL_SCANCODE_F3},
-    {"F4", SDL_SCANCODE_F4},                {"F5", SDL_SCANCODE_F5},
-    {"F6", SDL_SCANCODE_F6},                {"F7", SDL_SCANCODE_F7},
-    {"F8", SDL_SCANCODE_F8},                {"F9", SDL_SCANCODE_F9},
-    {"F10", SDL_SCANCODE_F10},              {"F11", SDL_SCANCODE_F11},
-    {"F12", SDL_SCANCODE_F12},              {"Help", SDL_SCANCODE_HELP},
-    {"Numpad0", SDL_SCANCODE_KP_0},         {"Numpad1", SDL_SCANCODE_KP_1},
-    {"Numpad2", SDL_SCANCODE_KP_2},         {"Numpad3", SDL_SCANCODE_KP_3},
-    {"Numpad4", SDL_SCANCODE_KP_4},         {"Numpad5", SDL_SCANCODE_KP_5},
-    {"Numpad6", SDL_SCANCODE_KP_6},         {"Numpad7", SDL_SCANCODE_KP_7},
-    {"Numpad8", SDL_SCANCODE_KP_8},         {"Numpad9", SDL_SCANCODE_KP_9},
-    {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD}, {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
-    {"NumpadSubtract", SDL_SCANCODE_KP_MINUS}, {"NumpadAdd", SDL_SCANCODE_KP_PLUS},
-    {"NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY}, {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE},
-    {"NumpadParenLeft", SDL_SCANCODE_KP_LEFTPAREN}, {"NumpadParenRight", SDL_SCANCODE_KP_RIGHTPAREN},
-    {"ShiftLeft", SDL_SCANCODE_LSHIFT},     {"ShiftRight", SDL_SCANCODE_RSHIFT},
-    {"ControlLeft", SDL_SCANCODE_LCTRL},    {"ControlRight", SDL_SCANCODE_RCTRL},
-    {"AltLeft", SDL_SCANCODE_LALT},         {"AltRight", SDL_SCANCODE_RALT},
-    {"MetaLeft", SDL_SCANCODE_LGUI},        {"MetaRight", SDL_SCANCODE_RGUI},
+    {"Backquote", kKeyGrave},      {"Digit1", kKey1},
+    {"Digit2", kKey2},             {"Digit3", kKey3},
+    {"Digit4", kKey4},             {"Digit5", kKey5},
+    {"Digit6", kKey6},             {"Digit7", kKey7},
+    {"Digit8", kKey8},             {"Digit9", kKey9},
+    {"Digit0", kKey0},             {"Minus", kKeyMinus},
+    {"Equal", kKeyEquals},         {"Backslash", kKeyBackslash},
+    {"IntlBackslash", kKeyNonUsBackslash},
+    {"Backspace", kKeyBackspace},  {"Tab", kKeyTab},
+    {"KeyQ", kKeyQ},               {"KeyW", kKeyW},
+    {"KeyE", kKeyE},               {"KeyR", kKeyR},
+    {"KeyT", kKeyT},               {"KeyY", kKeyY},
+    {"KeyU", kKeyU},               {"KeyI", kKeyI},
+    {"KeyO", kKeyO},               {"KeyP", kKeyP},
+    {"BracketLeft", kKeyLeftBracket}, {"BracketRight", kKeyRightBracket},
+    {"Enter", kKeyReturn},         {"CapsLock", kKeyCapsLock},
+    {"KeyA", kKeyA},               {"KeyS", kKeyS},
+    {"KeyD", kKeyD},               {"KeyF", kKeyF},
+    {"KeyG", kKeyG},               {"KeyH", kKeyH},
+    {"KeyJ", kKeyJ},               {"KeyK", kKeyK},
+    {"KeyL", kKeyL},               {"Semicolon", kKeySemicolon},
+    {"Quote", kKeyApostrophe},     {"KeyZ", kKeyZ},
+    {"KeyX", kKeyX},               {"KeyC", kKeyC},
+    {"KeyV", kKeyV},               {"KeyB", kKeyB},
+    {"KeyN", kKeyN},               {"KeyM", kKeyM},
+    {"Comma", kKeyComma},          {"Period", kKeyPeriod},
+    {"Slash", kKeySlash},          {"Space", kKeySpace},
+    {"Escape", kKeyEscape},        {"Delete", kKeyDelete},
+    {"Insert", kKeyInsert},        {"PageUp", kKeyPageUp},
+    {"PageDown", kKeyPageDown},    {"Home", kKeyHome},
+    {"End", kKeyEnd},              {"ArrowUp", kKeyUp},
+    {"ArrowDown", kKeyDown},       {"ArrowLeft", kKeyLeft},
+    {"ArrowRight", kKeyRight},     {"F1", kKeyF1},
+    {"F2", kKeyF2},                {"F3", kKeyF3},
+    {"F4", kKeyF4},                {"F5", kKeyF5},
+    {"F6", kKeyF6},                {"F7", kKeyF7},
+    {"F8", kKeyF8},                {"F9", kKeyF9},
+    {"F10", kKeyF10},              {"F11", kKeyF11},
+    {"F12", kKeyF12},              {"Help", kKeyHelp},
+    {"Numpad0", kKeyKp0},         {"Numpad1", kKeyKp1},
+    {"Numpad2", kKeyKp2},         {"Numpad3", kKeyKp3},
+    {"Numpad4", kKeyKp4},         {"Numpad5", kKeyKp5},
+    {"Numpad6", kKeyKp6},         {"Numpad7", kKeyKp7},
+    {"Numpad8", kKeyKp8},         {"Numpad9", kKeyKp9},
+    {"NumpadDecimal", kKeyKpPeriod}, {"NumpadEnter", kKeyKpEnter},
+    {"NumpadSubtract", kKeyKpMinus}, {"NumpadAdd", kKeyKpPlus},
+    {"NumpadMultiply", kKeyKpMultiply}, {"NumpadDivide", kKeyKpDivide},
+    {"NumpadParenLeft", kKeyKpLeftParen}, {"NumpadParenRight", kKeyKpRightParen},
+    {"ShiftLeft", kKeyLeftShift},     {"ShiftRight", kKeyRightShift},
+    {"ControlLeft", kKeyLeftCtrl},    {"ControlRight", kKeyRightCtrl},
+    {"AltLeft", kKeyLeftAlt},         {"AltRight", kKeyRightAlt},
+    {"MetaLeft", kKeyLeftGui},        {"MetaRight", kKeyRightGui},
 };
 
-int scancode_of(const char* code) {
+int position_of(const char* code) {
   for (const CodeName& c : kCodes)
-    if (std::strcmp(c.code, code) == 0) return c.scancode;
+    if (std::strcmp(c.code, code) == 0) return c.position;
   return 0;
 }
 
@@ -85,15 +84,15 @@ Held g_mods;
 
 // The modifiers as the browser tells them: which side is held is known
 // only from the modifier keys' own events.
-void note_modifier(int scancode, bool down) {
-  switch (scancode) {
-    case SDL_SCANCODE_LSHIFT: g_mods.left_shift = down; break;
-    case SDL_SCANCODE_RSHIFT: g_mods.right_shift = down; break;
-    case SDL_SCANCODE_LALT: g_mods.left_alt = down; break;
-    case SDL_SCANCODE_RALT: g_mods.right_alt = down; break;
-    case SDL_SCANCODE_LGUI: g_mods.left_amiga = down; break;
-    case SDL_SCANCODE_RGUI: g_mods.right_amiga = down; break;
-    case SDL_SCANCODE_CAPSLOCK:
+void note_modifier(int position, bool down) {
+  switch (position) {
+    case kKeyLeftShift: g_mods.left_shift = down; break;
+    case kKeyRightShift: g_mods.right_shift = down; break;
+    case kKeyLeftAlt: g_mods.left_alt = down; break;
+    case kKeyRightAlt: g_mods.right_alt = down; break;
+    case kKeyLeftGui: g_mods.left_amiga = down; break;
+    case kKeyRightGui: g_mods.right_amiga = down; break;
+    case kKeyCapsLock:
       if (down) g_mods.caps_lock = !g_mods.caps_lock;
       break;
     default: break;
@@ -110,9 +109,9 @@ void sync_modifiers(bool shift, bool ctrl, bool alt, bool meta) {
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
   WebEvent ev;
   ev.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? WebEvent::kKeyDown : WebEvent::kKeyUp;
-  ev.scancode = scancode_of(e->code);
+  ev.position = position_of(e->code);
   ev.repeat = e->repeat;
-  note_modifier(ev.scancode, ev.kind == WebEvent::kKeyDown);
+  note_modifier(ev.position, ev.kind == WebEvent::kKeyDown);
   sync_modifiers(e->shiftKey || g_mods.left_shift || g_mods.right_shift, e->ctrlKey, e->altKey, e->metaKey);
   // A printable key names one character; named keys ("Enter") are longer.
   if (ev.kind == WebEvent::kKeyDown && !e->ctrlKey && !e->metaKey) {
@@ -125,7 +124,7 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
   g_events.push_back(ev);
   // Browser keys (reload, developer tools) stay the browser's; every other
   // key is the magazine's and does not scroll the page.
-  return ev.scancode != 0 && ev.scancode != SDL_SCANCODE_F5 && ev.scancode != SDL_SCANCODE_F12;
+  return ev.position != 0 && ev.position != kKeyF5 && ev.position != kKeyF12;
 }
 
 // The picture pixel under the pointer (the page maps it through the scale).
@@ -243,12 +242,12 @@ void WebInput::handle(const WebEvent& event, Window* w) {
 void WebInput::key(const WebEvent& e, Window* w) {
   bool down = e.kind == WebEvent::kKeyDown;
   RawKey raw;
-  bool mapped = raw_key(e.scancode, down, e.repeat, held(), &raw);
+  bool mapped = raw_key(e.position, down, e.repeat, held(), &raw);
   if (down && wants(w, IDCMP_VANILLAKEY)) {
     // A window that takes characters gets the character of a key that
     // types one, and the raw key of any other.
     uint16_t q = amiga_qualifier(held()) | (e.repeat ? IEQUALIFIER_REPEAT : 0);
-    if (uint8_t c = control_char(e.scancode)) {
+    if (uint8_t c = control_char(e.position)) {
       post(w, IDCMP_VANILLAKEY, c, q);
     } else if (!e.text.empty()) {
       for (char c : latin1(e.text)) post(w, IDCMP_VANILLAKEY, static_cast<uint8_t>(c), mapped ? raw.qualifier : q);

@@ -17,7 +17,7 @@ namespace zorna::platform {
 
 struct WebEvent {
   enum Kind { kKeyDown, kKeyUp, kMove, kButtonDown, kButtonUp, kWheel } kind = kKeyDown;
-  int scancode = 0;  // keys: the key's position (USB usage, as SDL numbers it)
+  int position = 0;  // keys: the key's position (KeyPosition)
   bool repeat = false;
   std::string text;  // keys: the character typed, UTF-8, if any
   int x = 0, y = 0;  // mouse: picture pixels
