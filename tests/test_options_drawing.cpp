@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "platform/windows/backend.h"
+#include "platform/windows/gadget_toolkit.h"
 #include "platform/windows/topaz8.h"
 #include "support/options_window.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "platform/windows/backend.h"
+#include "platform/windows/gadget_toolkit.h"
 #include "support/options_window.h"
 
 namespace zorna::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "platform/windows/backend.h"
+#include "platform/capture/screenshot.h"
 #include "platform/runtime.h"
 #include "support/fixture_data.h"
 #include "support/options_window.h"

@@ -17,9 +17,5 @@ namespace zorna::platform {
 int64_t now_ticks();
 // The current time in whole seconds (virtual headless: ticks / 50).
 int64_t time_seconds();
-// Lets the other processes run until each of them waits or has ended
-// (headless: at once and exactly; desktop: a short sleep). Used by waits on
-// a flag that another process sets.
-void yield_to_processes();
 
 }  // namespace zorna::platform

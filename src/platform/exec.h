@@ -40,8 +40,6 @@ int32_t process_priority(const Process* process);
 void Signal(Task* task, uint32_t signals);
 // Waits until one of signals is set; clears and returns those that are.
 uint32_t Wait(uint32_t signals);
-// Returns the old signal set; sets those of mask to newsigs.
-uint32_t SetSignal(uint32_t newsigs, uint32_t mask);
 // A free signal bit of the calling process (-1 when none).
 int32_t AllocSignal(int32_t wanted);
 void FreeSignal(int32_t bit);
@@ -53,17 +51,22 @@ struct Message {
   virtual ~Message() = default;
 };
 
+// What a port whose messages come from outside the processes (a window's
+// input port) does besides queueing: the owner of the port sets them.
+struct PortHooks {
+  void (*before_get)(MsgPort* port);                 // a look into the port
+  void (*taken)(MsgPort* port, Message* message);    // a message taken
+  void (*wait)(MsgPort* port);                       // WaitPort
+};
+
 // A message port owned by a process; arriving messages set its signal bit.
 struct MsgPort {
   Task* mp_SigTask = nullptr;
   int32_t mp_SigBit = -1;
   std::mutex lock;
   std::deque<Message*> queue;
-  struct Window* window = nullptr;  // set for a window's input port
+  const PortHooks* hooks = nullptr;
 };
-
-// Removes a message from whatever port holds it (after a WaitIO).
-void Remove(Message* message);
 
 MsgPort* CreateMsgPort();
 void DeleteMsgPort(MsgPort* port);
@@ -111,7 +114,6 @@ void DeleteIORequest(IORequest* request);
 int8_t OpenDevice(const char* name, uint32_t unit, IORequest* request, uint32_t flags);
 void CloseDevice(IORequest* request);
 void SendIO(IORequest* request);
-int8_t DoIO(IORequest* request);
 int8_t WaitIO(IORequest* request);
 // True when the request has completed.
 bool CheckIO(IORequest* request);
@@ -138,6 +140,14 @@ void complete_io(IORequest* request);
 // Headless: blocks until every process other than the caller waits or has
 // ended. Desktop: returns at once.
 void wait_processes_idle();
+// Whether time waits for the processes (headless, set at the start of a
+// run): then a yield lets every other process run until it waits or ends;
+// otherwise it sleeps a little.
+void set_lockstep(bool on);
+// Lets the other processes run until each of them waits or has ended
+// (lockstep: at once and exactly; otherwise a short sleep). Used by waits
+// on a flag that another process sets.
+void yield_to_processes();
 // Joins every process that has ended (called at exit and at each start).
 void reap_processes();
 // The number of processes still running (for tests).

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "platform/base/run_end.h"
+#include "platform/windows/close_request.h"
+
 namespace zorna::platform {
 
 struct RunOptions {
@@ -19,28 +22,15 @@ struct RunOptions {
 };
 
 const RunOptions& options();
-bool headless();
 
 // Parses the command line and ZORNA_FAULT and starts the backend. Returns
 // -1 when the program is to run, else the exit status to end with at once
 // (0 after --help or --version, 2 for a usage or script error).
 int start(int argc, char** argv);
-// Ends the process: writes the trace's exit line, finishes the output
-// files, and exits with status.
-[[noreturn]] void end_program(int status);
-// Ends the run with a usage or script error (status 2): the line goes to
-// standard error.
-[[noreturn]] void fail_usage(const std::string& line);
-
 // For tests in one process: starts a headless run with these options and
 // the script's text (no command line, no files besides the trace), and
 // resets everything again afterwards.
 void start_headless_for_tests(const RunOptions& options, const std::string& script_text);
 void stop_headless_for_tests();
-
-// The desktop asked to close the window (window manager, runner's close,
-// SIGINT or SIGTERM). Stays set once asked.
-bool close_requested();
-void request_close();
 
 }  // namespace zorna::platform

@@ -1,11 +1,14 @@
 // The run's trace (--trace FILE): one line per event, "word key=value ...".
 // The platform writes delay, msg and exit lines itself; the program reports
-// presentations, sounds and music through these calls.
+// presentations, sounds and music through these calls, which add the tick
+// and the frame on view.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/trace/trace_file.h"
 
 namespace zorna::platform {
 
@@ -18,9 +21,6 @@ void trace_music_stop();
 
 // The number of presentations so far.
 long present_count();
-// Keeps the trace's lines in memory too (for tests in one process).
-void capture_trace(bool on);
-std::vector<std::string> captured_trace();
 // Keeps the next `count` presented frames in memory too (for tests in one
 // process), each as the window's pixels (0xRRGGBB, rows top to bottom).
 void capture_frames(long count);

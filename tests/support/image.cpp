@@ -1,6 +1,6 @@
 #include "support/image.h"
 
-#include "platform/windows/backend.h"
+#include "platform/capture/screenshot.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {

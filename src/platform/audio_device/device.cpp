@@ -6,19 +6,15 @@
 
 #include "platform/ahi.h"
 #include "platform/audio_device/mixer.h"
-#include "platform/audio_device/output.h"
 #include "platform/audio_device/volume.h"
 #include "platform/audio_device/wav.h"
-#include "platform/windows/backend.h"
-#include "platform/clock.h"
 #include "platform/base/fault.h"
-#include "platform/capture/recorder.h"
-#include "platform/runtime.h"
+#include "platform/base/run_end.h"
+#include "platform/exec.h"
+#include "platform/windows/backend.h"
 
 namespace zorna::platform {
 namespace {
-
-constexpr int kFramesPerTick = kMixRate / 50;
 
 class AhiDevice final : public Device {
  public:
@@ -66,9 +62,9 @@ class AhiDevice final : public Device {
       finished_.clear();
       if (running_) {
         mixer_.mix(out, frames, &finished_);
-        scale_volume(out, 2 * static_cast<size_t>(frames), options().volume);
+        scale_volume(out, 2 * static_cast<size_t>(frames), volume_);
         wav_.write(out, frames);
-        record_audio(out, frames);
+        if (listener_) listener_(out, frames);
       }
       done_.swap(finished_);
     }
@@ -80,9 +76,11 @@ class AhiDevice final : public Device {
     return wav_.open(path);
   }
 
-  void set_running(bool on) {
+  void set_running(bool on, int volume, void (*listener)(const int16_t*, int)) {
     std::lock_guard<std::mutex> g(lock_);
     running_ = on;
+    volume_ = volume;
+    listener_ = listener;
   }
 
   // No more output: whatever is held completes as aborted.
@@ -111,6 +109,8 @@ class AhiDevice final : public Device {
 
   std::mutex lock_;
   bool running_ = false;
+  int volume_ = 100;
+  void (*listener_)(const int16_t*, int) = nullptr;
   AudioMixer mixer_;
   WavWriter wav_;
   std::vector<AHIRequest*> finished_, done_;
@@ -121,55 +121,36 @@ AhiDevice& device() {
   return d;
 }
 
-enum class Output { kNone, kTicks, kSdl, kTimer };
-Output g_output = Output::kNone;
+bool g_output = false;  // the backend's sound output pulls the mix
 
 void render_frames(int16_t* out, int frames) { device().render(out, frames); }
 
-void render_tick(int64_t) {
-  static int16_t frames[2 * kFramesPerTick];
-  device().render(frames, kFramesPerTick);
-}
-
 void stop_audio() {
-  switch (g_output) {
-    case Output::kTicks: set_tick_hook(nullptr); break;
-    case Output::kSdl: stop_audio_output(); break;
-    case Output::kTimer: stop_timer_output(); break;
-    case Output::kNone: break;
-  }
-  g_output = Output::kNone;
+  if (g_output) backend().stop_audio();
+  g_output = false;
   device().stop();
 }
 
 }  // namespace
 
-void start_audio() {
+bool start_audio(const AudioSettings& settings) {
   static bool hooked = false;
   if (!hooked) add_exit_hook(stop_audio);
   hooked = true;
   add_device("ahi.device", &device());
   stop_audio();
-  const std::string& path = options().audio_out;
-  if (!path.empty() && !device().open_file(path)) fail_usage("zorna: cannot write audio file '" + path + "'");
-  if (headless()) {
-    set_tick_hook(render_tick);
-    g_output = Output::kTicks;
-  } else if (start_audio_output(render_frames)) {
-    g_output = Output::kSdl;
-  } else if (!path.empty() || !options().video_out.empty()) {
-    start_timer_output(render_frames);
-    g_output = Output::kTimer;
-  }
+  if (!settings.wav_path.empty() && !device().open_file(settings.wav_path)) return false;
+  g_output = backend().start_audio(render_frames, settings.keep_time);
   // Without any output the device cannot be opened.
-  device().set_running(g_output != Output::kNone);
+  device().set_running(g_output, settings.volume, settings.listener);
+  return true;
 }
 
 void wait_for_flag(const std::atomic<int32_t>& flag) {
   for (;;) {
     yield_to_processes();
     if (flag.load() != 0) return;
-    if (headless()) backend().delay(1);
+    backend().pass_idle_time();
   }
 }
 

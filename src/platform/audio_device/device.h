@@ -1,13 +1,29 @@
-// Start of the audio device for a run. Internal to the platform layer.
+// The start of the audio device ("ahi.device") for a run.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/audio_device/filter.h"
 
 namespace zorna::platform {
 
-// Registers "ahi.device" and starts its output for this run: in lockstep
-// with the virtual clock when headless, SDL audio on the desktop, and the
-// --audio-out file in both. At the end of the run (an exit hook) the
-// output stops, every request still held completes as aborted, and the
-// file gets its header. Called at the start of every run.
-void start_audio();
+// One tick (1/50 s) of output.
+constexpr int kFramesPerTick = kMixRate / 50;
+
+struct AudioSettings {
+  int volume = 100;          // percent of the final mix
+  std::string wav_path;      // the --audio-out file, or ""
+  bool keep_time = false;    // the run's files need the mix even without a sound output
+  // Sees every frame of the output as played (the recorder); may be null.
+  void (*listener)(const int16_t* frames, int count) = nullptr;
+};
+
+// Registers "ahi.device" and starts its output for this run through the
+// backend's sound output, and the WAV file. At the end of the run (an exit
+// hook) the output stops, every request still held completes as aborted,
+// and the file gets its header. Called at the start of every run; false
+// when the WAV file cannot be made.
+bool start_audio(const AudioSettings& settings);
 
 }  // namespace zorna::platform

@@ -9,10 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/windows/backend.h"
 #include "platform/base/run_files.h"
-#include "platform/runtime.h"
 #include "platform/capture/video_out.h"
+#include "platform/windows/input.h"
 
 namespace zorna::platform {
 namespace {
@@ -49,11 +48,11 @@ struct Frame {
 
 class Recorder {
  public:
-  bool start(const std::string& path, bool announce, std::string* why) {
+  bool start(const std::string& path, bool real_time, bool announce, std::string* why) {
     finish();
     std::lock_guard<std::mutex> g(lock_);
     announce_ = announce;
-    threaded_ = !headless();
+    threaded_ = real_time;
     if (!out_.open(path, !threaded_, why)) return false;
     path_ = path;
     active_ = true;
@@ -237,8 +236,8 @@ Recorder& recorder() {
 
 }  // namespace
 
-bool start_recording(const std::string& path, bool announce, std::string* why) {
-  return recorder().start(path, announce, why);
+bool start_recording(const std::string& path, bool real_time, bool announce, std::string* why) {
+  return recorder().start(path, real_time, announce, why);
 }
 void stop_recording() { recorder().stop(); }
 void finish_recording() { recorder().finish(); }

@@ -3,8 +3,7 @@
 // of the recording), and the sound the audio device plays. Headless the
 // frames are encoded as they come, exactly, so the same run gives the same
 // file; on the desktop a thread of its own encodes them from a bounded
-// queue, so the magazine never waits for the encoder. Internal to the
-// platform layer.
+// queue, so the magazine never waits for the encoder.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +13,11 @@ namespace zorna::platform {
 
 // Starts recording into path (after completing a file still being
 // completed); false, with why, when the file cannot be made. Its first
-// frame is the frame on view now. With announce, a line on standard error
-// names the file once it is complete.
-bool start_recording(const std::string& path, bool announce, std::string* why);
+// frame is the frame on view now. real_time: the run goes in real time
+// (the desktop), so a thread of its own encodes; else each frame is
+// encoded as it comes. With announce, a line on standard error names the
+// file once it is complete.
+bool start_recording(const std::string& path, bool real_time, bool announce, std::string* why);
 // Ends the recording. Frames the encoder could not take in time repeat the
 // frame before them; their number goes to standard error. On the desktop
 // the file is completed by a thread of its own, without waiting for it.

@@ -1,13 +1,11 @@
 #include "platform/runner/realtime.h"
 
-#include "platform/windows/backend.h"
 #include "platform/runner/script.h"
+#include "platform/windows/close_request.h"
+#include "platform/windows/input.h"
+#include "platform/windows/ticks.h"
 
 namespace zorna::platform {
-
-ScriptPlayer& script_player();
-void post_close_if_requested();
-
 namespace {
 // Tick messages come every 5 ticks, about ten a second.
 constexpr int64_t kTicksPerMessage = 5;

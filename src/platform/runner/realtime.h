@@ -1,7 +1,6 @@
 // What real time brings the window that has the input, on the desktop and
 // in the browser alike: the tick hook for every tick passed, the script's
 // input that is due, the close request, and a tick message every 5 ticks.
-// Internal to the platform layer.
 #pragma once
 
 #include <cstdint>

@@ -2,10 +2,14 @@
 
 #include <sstream>
 
-#include "platform/windows/backend.h"
 #include "platform/base/numbers.h"
+#include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
-#include "platform/runtime.h"
+#include "platform/capture/screenshot.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/close_request.h"
+#include "platform/windows/gadget_toolkit.h"
+#include "platform/windows/input.h"
 
 namespace zorna::platform {
 namespace {
@@ -130,8 +134,9 @@ bool ScriptPlayer::finished(int64_t now) const {
   return next_ >= script_.batches.size() && now >= script_.end_tick;
 }
 
-int64_t ScriptPlayer::next_due() const {
-  return next_ < script_.batches.size() ? script_.batches[next_].due : -1;
+ScriptPlayer& script_player() {
+  static ScriptPlayer player;
+  return player;
 }
 
 void ScriptPlayer::deliver(const ScriptCommand& c) {
@@ -212,7 +217,7 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
       request_close();  // its message is posted with the next delivery
       break;
     case ScriptCommand::kShot: {
-      std::string path = options().shots + "/" + c.name + ".png";
+      std::string path = shots_ + "/" + c.name + ".png";
       if (!write_png(path, w))
         output_write_failed(script_.file + ":" + std::to_string(c.line) + ": cannot write " + path);
       break;

@@ -1,5 +1,5 @@
 // Input scripts for the runner: one command a line, delivered in batches
-// at virtual ticks. Internal to the platform layer.
+// at their ticks to the window that has the input.
 #pragma once
 
 #include <cstdint>
@@ -37,24 +37,30 @@ bool parse_script(const std::string& text, const std::string& file, Script* out,
 // Delivers a script's batches to the window open at the time.
 class ScriptPlayer {
  public:
-  void load(Script script) { script_ = std::move(script); }
+  // shots: the folder the shot command writes into.
+  void load(Script script, std::string shots) {
+    script_ = std::move(script);
+    shots_ = std::move(shots);
+  }
   bool loaded() const { return !script_.file.empty(); }
   // Delivers every batch due at or before now (when a window is open).
   void deliver_due(int64_t now);
   // Everything delivered and the last wait passed: nothing more arrives.
   bool finished(int64_t now) const;
-  // The tick of the next undelivered batch, or -1.
-  int64_t next_due() const;
   int64_t end_tick() const { return script_.end_tick; }
 
  private:
   void deliver(const ScriptCommand& c);
   Script script_;
+  std::string shots_ = ".";
   size_t next_ = 0;
   uint16_t qualifier_ = 0;
   int16_t mouse_x_ = 0;
   int16_t mouse_y_ = 0;
   bool left_to_toolkit_ = false;  // the left button's press went to the gadgets
 };
+
+// The run's script (loaded at the start of the run).
+ScriptPlayer& script_player();
 
 }  // namespace zorna::platform

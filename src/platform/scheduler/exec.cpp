@@ -1,9 +1,10 @@
 // Signal sets, message ports, libraries and device I/O. How processes run
-// (threads, or fibers in the browser) is in exec_threads.cpp and
-// web_tasks.cpp.
+// (threads, or fibers in the browser) is in scheduler/threads/ and the
+// browser's backend.
 #include "platform/exec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
@@ -57,14 +58,6 @@ Task* FindTask(const char* name) { return name ? nullptr : current_task(); }
 
 int32_t process_priority(const Process* process) { return process ? process->priority : 0; }
 
-uint32_t SetSignal(uint32_t newsigs, uint32_t mask) {
-  Task* t = current_task();
-  std::lock_guard<std::mutex> g(task_lock());
-  uint32_t old = t->pending;
-  t->pending = (t->pending & ~mask) | (newsigs & mask);
-  return old;
-}
-
 int32_t AllocSignal(int32_t wanted) {
   Task* t = current_task();
   std::lock_guard<std::mutex> g(task_lock());
@@ -110,7 +103,7 @@ void PutMsg(MsgPort* port, Message* message) {
 }
 
 Message* GetMsg(MsgPort* port) {
-  if (port->window) platform::backend().poll();
+  if (port->hooks) port->hooks->before_get(port);
   Message* m = nullptr;
   {
     std::lock_guard<std::mutex> g(port->lock);
@@ -118,10 +111,7 @@ Message* GetMsg(MsgPort* port) {
     m = port->queue.front();
     port->queue.pop_front();
   }
-  if (port->window) {
-    platform::count_message_taken();
-    platform::trace_message(static_cast<const IntuiMessage*>(m));
-  }
+  if (port->hooks) port->hooks->taken(port, m);
   return m;
 }
 
@@ -133,17 +123,9 @@ void ReplyMsg(Message* message) {
     delete message;  // input messages belong to the platform
 }
 
-void Remove(Message* message) {
-  MsgPort* port = message->mn_ReplyPort;
-  if (!port) return;
-  std::lock_guard<std::mutex> g(port->lock);
-  auto it = std::find(port->queue.begin(), port->queue.end(), message);
-  if (it != port->queue.end()) port->queue.erase(it);
-}
-
 void WaitPort(MsgPort* port) {
-  if (port->window) {
-    platform::backend().wait_input(port->window);
+  if (port->hooks) {
+    port->hooks->wait(port);
     return;
   }
   for (;;) {
@@ -200,11 +182,6 @@ int8_t WaitIO(IORequest* request) {
   }
 }
 
-int8_t DoIO(IORequest* request) {
-  SendIO(request);
-  return WaitIO(request);
-}
-
 bool CheckIO(IORequest* request) {
   std::lock_guard<std::mutex> g(request->mn_ReplyPort->lock);
   return request->io_Done;
@@ -217,6 +194,13 @@ void AbortIO(IORequest* request) {
 }  // namespace zorna
 
 namespace zorna::platform {
+
+namespace {
+std::atomic<bool> g_lockstep{false};
+}  // namespace
+
+void set_lockstep(bool on) { g_lockstep.store(on); }
+bool lockstep() { return g_lockstep.load(); }
 
 std::unique_ptr<Task> new_task(const char* name, int32_t priority, void (*entry)()) {
   if (fault_set("process") || !entry) return nullptr;

@@ -1,6 +1,5 @@
 // A process's signal state, shared by the two ways processes run: threads
-// (exec_threads.cpp) and, in the browser, fibers (web_tasks.cpp). Internal
-// to the platform layer.
+// (scheduler/threads/) and, in the browser, fibers (the browser's backend).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +40,8 @@ Task* current_task();
 // A new process's task, after the ended ones are reaped; null when it
 // cannot be started (fault entry "process", no entry).
 std::unique_ptr<Task> new_task(const char* name, int32_t priority, void (*entry)());
+// Whether time waits for the processes (set_lockstep).
+bool lockstep();
 // Clears and returns those of signals that the task has (Wait's end).
 uint32_t take_signals(Task* task, uint32_t signals);
 

@@ -13,34 +13,30 @@
 #include <vector>
 
 #include "platform/audio_device/device.h"
-#include "platform/windows/backend.h"
-#include "platform/clock.h"
-#include "platform/exec.h"
+#include "platform/backends/backends.h"
 #include "platform/base/fault.h"
-#include "platform/files.h"
+#include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/recorder.h"
-#include "platform/runner/script.h"
-#include "platform/trace.h"
 #include "platform/capture/video_out.h"
+#include "platform/clock.h"
+#include "platform/exec.h"
+#include "platform/files.h"
+#include "platform/runner/script.h"
+#include "platform/trace/trace_file.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/close_request.h"
+#include "platform/windows/ticks.h"
+#include "platform/windows/trace_events.h"
 
 #ifndef ZORNA_VERSION
 #define ZORNA_VERSION "0"
 #endif
 
 namespace zorna::platform {
-
-std::unique_ptr<Backend> make_nodisplay_backend();
-
 namespace {
 
 RunOptions g_options;
-std::unique_ptr<Backend> g_backend;
-ScriptPlayer g_script;
-std::atomic<bool> g_close_requested{false};
-bool g_close_posted = false;
-void (*g_tick_hook)(int64_t) = nullptr;
-std::vector<void (*)()> g_exit_hooks;
 
 const char kHelp[] =
     "Usage: zorna [OPTION]...\n"
@@ -130,7 +126,7 @@ std::string default_progdir() {
   return dir.string();
 }
 
-void on_signal(int) { g_close_requested.store(true); }
+void on_signal(int) { request_close(); }
 
 // The --video-out file, from the first tick to the end of the run.
 void start_video_out() {
@@ -139,39 +135,55 @@ void start_video_out() {
   hooked = true;
   if (g_options.video_out.empty()) return;
   std::string why;
-  if (!start_recording(g_options.video_out, false, &why))
+  if (!start_recording(g_options.video_out, !g_options.headless, false, &why))
     fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
+}
+
+// The audio device for the run: the volume, the --audio-out file, and the
+// recorder listening.
+void start_sound() {
+  AudioSettings sound;
+  sound.volume = g_options.volume;
+  sound.wav_path = g_options.audio_out;
+  sound.keep_time = !g_options.audio_out.empty() || !g_options.video_out.empty();
+  sound.listener = record_audio;
+  if (!start_audio(sound)) fail_usage("zorna: cannot write audio file '" + g_options.audio_out + "'");
+}
+
+// Ends the process: writes the trace's exit line, finishes the output
+// files, and exits with status.
+[[noreturn]] void finish_run(int status) {
+  std::fflush(stdout);
+  trace_line("exit status=%d tick=%lld", status, static_cast<long long>(now_ticks()));
+  close_trace();
+  run_exit_hooks();
+  if (backend_set()) backend().finish();
+  std::fflush(nullptr);
+  // The trace's exit line holds the program's own status; an output that
+  // was not written in full changes the process's.
+  if (output_failed()) status = kOutputFailedStatus;
+  if (running_processes() == 0) {
+    reap_processes();
+    set_backend(nullptr);
+    std::exit(status);
+  }
+  _exit(status);
+}
+
+[[noreturn]] void usage_failed(const std::string& line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  close_trace();
+  std::fflush(nullptr);
+  _exit(2);
 }
 
 }  // namespace
 
 const RunOptions& options() { return g_options; }
-bool headless() { return g_options.headless; }
-
-Backend& backend() { return *g_backend; }
-
-ScriptPlayer& script_player() { return g_script; }
-
-void set_tick_hook(void (*hook)(int64_t)) { g_tick_hook = hook; }
-void run_tick_hook(int64_t tick) {
-  if (g_tick_hook) g_tick_hook(tick);
-  record_tick(tick);
-}
-void add_exit_hook(void (*hook)()) { g_exit_hooks.push_back(hook); }
-
-bool close_requested() { return g_close_requested.load(); }
-void request_close() { g_close_requested.store(true); }
-
-// Posts the desktop's close request to the window open now, once.
-void post_close_if_requested() {
-  if (!g_close_requested.load() || g_close_posted) return;
-  if (Window* w = input_window()) {
-    g_close_posted = true;
-    post_input(w, IDCMP_CLOSEWINDOW, 0, 0, 0, 0);
-  }
-}
 
 int start(int argc, char** argv) {
+  set_run_ends(finish_run, usage_failed);
   guard_standard_descriptors();
   bool shots = false;  // the shots directory is named or used
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -235,7 +247,7 @@ int start(int argc, char** argv) {
     if (!parse_script(text, g_options.script, &script, &error)) fail_usage(error);
     for (const ScriptBatch& b : script.batches)
       for (const ScriptCommand& c : b.commands) shots = shots || c.kind == ScriptCommand::kShot;
-    g_script.load(std::move(script));
+    script_player().load(std::move(script), g_options.shots);
   }
   set_progdir(g_options.progdir.empty() ? default_progdir() : g_options.progdir);
   // Outputs that cannot be made end the run before it starts.
@@ -244,16 +256,10 @@ int start(int argc, char** argv) {
   if (!open_trace(g_options.trace))
     fail_usage("zorna: cannot write trace file '" + g_options.trace + "': " + std::strerror(errno));
 
-  if (g_options.headless) {
-    g_backend = make_headless_backend();
-  } else {
-    g_backend = make_desktop_backend();
-    if (!g_backend) {
-      std::fprintf(stderr, "zorna: no display available; 'zorna --headless --script FILE' runs without one\n");
-      g_backend = make_nodisplay_backend();
-    }
-  }
-  start_audio();
+  set_lockstep(g_options.headless);
+  set_backend(g_options.headless ? make_headless_backend() : make_display_backend(g_options.scale));
+  set_tick_hook(record_tick);
+  start_sound();
   start_video_out();
   // A closed terminal ends the run as an interrupt does: through the quit,
   // with every output finished. A signal ignored when the run started (as
@@ -264,54 +270,30 @@ int start(int argc, char** argv) {
 }
 
 void start_headless_for_tests(const RunOptions& opts, const std::string& script_text) {
+  set_run_ends(finish_run, usage_failed);
   g_options = opts;
   g_options.headless = true;
   Script script;
   std::string error;
   if (!parse_script(script_text, "test-script", &script, &error)) fail_usage(error);
-  g_script = ScriptPlayer();
-  g_script.load(std::move(script));
+  script_player() = ScriptPlayer();
+  script_player().load(std::move(script), g_options.shots);
   set_progdir(opts.progdir.empty() ? "." : opts.progdir);
-  g_close_requested.store(false);
-  g_close_posted = false;
-  reset_trace_counts();
-  g_backend = make_headless_backend();
-  start_audio();
+  clear_close_request();
+  reset_present_count();
+  set_lockstep(true);
+  set_backend(make_headless_backend());
+  set_tick_hook(record_tick);
+  start_sound();
 }
 
 void stop_headless_for_tests() {
-  for (auto hook : g_exit_hooks) hook();
+  run_exit_hooks();
   reap_processes();
-  g_backend.reset();
-  g_script = ScriptPlayer();
+  set_backend(nullptr);
+  script_player() = ScriptPlayer();
   clear_faults();
   capture_trace(false);
-}
-
-void end_program(int status) {
-  std::fflush(stdout);
-  trace_line("exit status=%d tick=%lld", status, static_cast<long long>(now_ticks()));
-  close_trace();
-  for (auto hook : g_exit_hooks) hook();
-  if (g_backend) g_backend->finish();
-  std::fflush(nullptr);
-  // The trace's exit line holds the program's own status; an output that
-  // was not written in full changes the process's.
-  if (output_failed()) status = kOutputFailedStatus;
-  if (running_processes() == 0) {
-    reap_processes();
-    g_backend.reset();
-    std::exit(status);
-  }
-  _exit(status);
-}
-
-void fail_usage(const std::string& line) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", line.c_str());
-  close_trace();
-  std::fflush(nullptr);
-  _exit(2);
 }
 
 }  // namespace zorna::platform

@@ -1,11 +1,10 @@
+// Time in ticks of 1/50 s, from the run's backend: real time on the desktop
+// and in the browser, virtual time headless.
 #include "platform/clock.h"
 
-#include <chrono>
-#include <ctime>
-
+#include "platform/trace/trace_file.h"
 #include "platform/windows/backend.h"
-#include "platform/exec.h"
-#include "platform/runtime.h"
+#include "platform/windows/ticks.h"
 
 namespace zorna {
 
@@ -15,17 +14,21 @@ void Delay(int32_t ticks) {
                        static_cast<long long>(platform::now_ticks()));
 }
 
-void WaitTOF() { platform::backend().wait_vblank(); }
-
 }  // namespace zorna
 
 namespace zorna::platform {
 
+namespace {
+void (*g_tick_hook)(int64_t) = nullptr;
+}  // namespace
+
 int64_t now_ticks() { return backend().ticks(); }
 
-int64_t time_seconds() {
-  if (headless()) return backend().ticks() / 50;
-  return static_cast<int64_t>(std::time(nullptr));
+int64_t time_seconds() { return backend().seconds(); }
+
+void set_tick_hook(void (*hook)(int64_t)) { g_tick_hook = hook; }
+void run_tick_hook(int64_t tick) {
+  if (g_tick_hook) g_tick_hook(tick);
 }
 
 }  // namespace zorna::platform

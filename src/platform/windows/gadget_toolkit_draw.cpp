@@ -3,7 +3,7 @@
 // and a dot pattern over a disabled one.
 #include <string_view>
 
-#include "platform/windows/backend.h"
+#include "platform/windows/gadget_toolkit.h"
 #include "platform/windows/topaz8.h"
 
 namespace zorna::platform {

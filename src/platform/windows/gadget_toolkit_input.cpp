@@ -1,7 +1,8 @@
 // The toolkit's handling of the left button: a press on a cycle or button
 // holds it down; a release inside it steps the cycle (Shift: back) and
 // posts the gadget-up; a press on the window's drag gadget drags.
-#include "platform/windows/backend.h"
+#include "platform/windows/gadget_toolkit.h"
+#include "platform/windows/input.h"
 
 namespace zorna::platform {
 namespace {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/base/fault.h"
+#include "platform/windows/backend.h"
 
 namespace zorna {
 
@@ -23,5 +24,7 @@ BitMap* AllocBitMap(int32_t width, int32_t height, int32_t depth, uint32_t /*fla
 void FreeBitMap(BitMap* bm) { delete bm; }
 
 void WaitBlit() {}
+
+void WaitTOF() { platform::backend().wait_vblank(); }
 
 }  // namespace zorna

@@ -1,14 +1,13 @@
-// Screens, windows, input messages and the gadget toolkit's state.
+// Screens, windows and their input ports.
 #include "platform/intuition.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
-#include "platform/windows/backend.h"
 #include "platform/base/fault.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/input.h"
+#include "platform/windows/trace_events.h"
 
 namespace zorna {
 namespace {
@@ -16,7 +15,6 @@ namespace {
 std::vector<Window*> g_windows;
 Screen g_workbench;
 int g_workbench_locks = 0;
-int g_visual_info_token = 0;
 
 BitMap* new_bitmap(int32_t width, int32_t height) {
   auto* bm = new BitMap();
@@ -28,6 +26,24 @@ BitMap* new_bitmap(int32_t width, int32_t height) {
 }
 
 BitMap g_screen_depth{0, 0, 32, {}};
+
+Window* window_of(MsgPort* port) {
+  for (Window* w : g_windows)
+    if (w->UserPort == port) return w;
+  return nullptr;
+}
+
+// A window's port: a look into it takes the input that is due first; a
+// message taken is counted and traced; a wait is the backend's.
+void before_get(MsgPort*) { platform::backend().poll(); }
+void taken(MsgPort*, Message* m) {
+  platform::count_message_taken();
+  platform::trace_message(static_cast<const IntuiMessage*>(m));
+}
+void wait_port(MsgPort* port) {
+  if (Window* w = window_of(port)) platform::backend().wait_input(w);
+}
+constexpr PortHooks kWindowPort{before_get, taken, wait_port};
 
 void free_window(Window* w) {
   if (w->UserPort) {
@@ -101,7 +117,7 @@ Window* OpenWindowTagList(const NewWindow& nw) {
   w->RPort = new RastPort();
   w->RPort->bitmap = new_bitmap(nw.width, nw.height);
   w->UserPort = new MsgPort();
-  w->UserPort->window = w;
+  w->UserPort->hooks = &kWindowPort;
   if (!platform::backend().open_window(w)) {
     free_window(w);
     return nullptr;
@@ -129,74 +145,6 @@ void ClipBlit(const BitMap* src, Window* window) {
   platform::backend().show(window);
 }
 
-void* GetVisualInfoA(Screen* screen) {
-  if (!screen || platform::fault_set("visualinfo")) return nullptr;
-  return &g_visual_info_token;
-}
-
-void FreeVisualInfo(void*) {}
-
-Gadget* CreateContext(Gadget** glist) {
-  *glist = nullptr;
-  if (platform::fault_set("gadget-context")) return nullptr;
-  auto* g = new Gadget();
-  g->context = true;
-  *glist = g;
-  return g;
-}
-
-Gadget* CreateGadgetA(uint32_t kind, Gadget* previous, const NewGadget* ng, const char* const* entries) {
-  if (!previous || !ng || platform::fault_set("gadget")) return nullptr;
-  auto* g = new Gadget();
-  g->kind = kind;
-  g->LeftEdge = ng->ng_LeftEdge;
-  g->TopEdge = ng->ng_TopEdge;
-  g->Width = ng->ng_Width;
-  g->Height = ng->ng_Height;
-  g->GadgetID = ng->ng_GadgetID;
-  g->label = ng->ng_GadgetText ? ng->ng_GadgetText : "";
-  g->label_place = ng->ng_Flags;
-  for (const char* const* e = entries; e && *e; ++e) g->entries.emplace_back(*e);
-  previous->NextGadget = g;
-  return g;
-}
-
-// Frees the toolkit's gadgets of a list; gadgets the program made itself
-// (the drag area) stay the program's to free.
-void FreeGadgets(Gadget* glist) {
-  Gadget* g = glist;
-  while (g) {
-    Gadget* next = g->NextGadget;
-    if (g->context || g->kind != 0) delete g;
-    g = next;
-  }
-}
-
-int32_t cycle_active(const Gadget* gadget) { return gadget ? gadget->active : 0; }
-
-void set_gadget_disabled(Gadget* gadget, Window* window, bool disabled) {
-  if (!gadget) return;
-  gadget->disabled = disabled;
-  if (window) GT_RefreshWindow(window);
-}
-
-void AddGadget(Window* window, Gadget* gadget, int32_t) {
-  if (!window || !gadget) return;
-  gadget->NextGadget = nullptr;
-  Gadget** link = &window->FirstGadget;
-  while (*link) link = &(*link)->NextGadget;
-  *link = gadget;
-}
-
-void GT_RefreshWindow(Window* window) {
-  if (!window) return;
-  platform::draw_gadgets(window);
-  platform::backend().show(window);
-}
-
-IntuiMessage* GT_GetIMsg(MsgPort* port) { return static_cast<IntuiMessage*>(GetMsg(port)); }
-void GT_ReplyIMsg(IntuiMessage* message) { ReplyMsg(message); }
-
 void WritePixelArray(const uint8_t* src, int32_t src_x, int32_t src_y, int32_t src_mod, RastPort* rp,
                      int32_t dest_x, int32_t dest_y, int32_t width, int32_t height) {
   if (!src || !rp || !rp->bitmap) return;
@@ -220,62 +168,6 @@ void SetDrMd(RastPort*, uint32_t) {}
 
 namespace zorna::platform {
 
-namespace {
-std::atomic<long> g_messages_taken{0};
-}
-
-long messages_taken() { return g_messages_taken.load(); }
-void count_message_taken() { ++g_messages_taken; }
-
 Window* input_window() { return g_windows.empty() ? nullptr : g_windows.back(); }
-
-void post_input(Window* window, uint32_t cls, uint16_t code, uint16_t qualifier, int16_t mx, int16_t my,
-                Gadget* gadget) {
-  // A window gets only the classes it asked for, and the desktop's close
-  // request in any case: the program turns that into a quit.
-  if (!window || (!(window->IDCMPFlags & cls) && cls != IDCMP_CLOSEWINDOW)) return;
-  auto* m = new IntuiMessage();
-  m->Class = cls;
-  m->Code = code;
-  m->Qualifier = qualifier;
-  m->MouseX = mx;
-  m->MouseY = my;
-  m->IAddress = gadget;
-  m->IDCMPWindow = window;
-  PutMsg(window->UserPort, m);
-}
-
-bool port_holds(Window* window, uint32_t cls) {
-  std::lock_guard<std::mutex> g(window->UserPort->lock);
-  for (Message* m : window->UserPort->queue)
-    if (static_cast<IntuiMessage*>(m)->Class == cls) return true;
-  return false;
-}
-
-bool port_empty(Window* window) {
-  std::lock_guard<std::mutex> g(window->UserPort->lock);
-  return window->UserPort->queue.empty();
-}
-
-void frame_rgb(const Window* window, std::vector<uint8_t>* out) {
-  const BitMap* bm = window ? window->RPort->bitmap : nullptr;
-  int32_t w = bm ? bm->width : 640, h = bm ? bm->height : 480;
-  out->assign(static_cast<size_t>(w) * h * 3, 0);
-  if (!bm) return;
-  uint8_t* p = out->data();
-  for (uint32_t px : bm->pixels) {
-    *p++ = static_cast<uint8_t>(px >> 16);
-    *p++ = static_cast<uint8_t>(px >> 8);
-    *p++ = static_cast<uint8_t>(px);
-  }
-}
-
-bool write_png(const std::string& path, const Window* window) {
-  std::vector<uint8_t> rgb;
-  frame_rgb(window, &rgb);
-  int32_t w = window ? window->RPort->bitmap->width : 640;
-  int32_t h = window ? window->RPort->bitmap->height : 480;
-  return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
-}
 
 }  // namespace zorna::platform

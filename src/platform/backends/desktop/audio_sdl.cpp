@@ -1,20 +1,19 @@
-// The desktop's audio output: SDL pulls the device's mix in its own thread.
+// The desktop's sound output: SDL pulls the device's mix in its own thread.
 #include <SDL.h>
 
 #include "platform/audio_device/filter.h"
-#include "platform/audio_device/output.h"
+#include "platform/backends/desktop/audio_output.h"
 
 namespace zorna::platform {
 namespace {
 
 SDL_AudioDeviceID g_device = 0;
 RenderFrames g_render = nullptr;
+bool g_timer = false;
 
 void pull(void*, Uint8* stream, int len) { g_render(reinterpret_cast<int16_t*>(stream), len / 4); }
 
-}  // namespace
-
-bool start_audio_output(RenderFrames render) {
+bool start_sdl_audio(RenderFrames render) {
   if (g_device) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   g_render = render;
@@ -34,11 +33,27 @@ bool start_audio_output(RenderFrames render) {
   return true;
 }
 
-void stop_audio_output() {
+void stop_sdl_audio() {
   if (!g_device) return;
   SDL_CloseAudioDevice(g_device);  // returns once the callback has ended
   g_device = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
+bool start_desktop_audio(RenderFrames render, bool keep_time) {
+  if (start_sdl_audio(render)) return true;
+  if (!keep_time) return false;
+  start_timer_output(render);
+  g_timer = true;
+  return true;
+}
+
+void stop_desktop_audio() {
+  stop_sdl_audio();
+  if (g_timer) stop_timer_output();
+  g_timer = false;
 }
 
 }  // namespace zorna::platform

@@ -7,19 +7,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/windows/backend.h"
+#include "platform/backends/backends.h"
+#include "platform/backends/desktop/audio_output.h"
 #include "platform/backends/desktop/geometry.h"
 #include "platform/backends/desktop/input.h"
 #include "platform/backends/desktop/keys.h"
+#include "platform/backends/desktop/no_display.h"
 #include "platform/backends/desktop/window.h"
 #include "platform/runner/realtime.h"
-#include "platform/runtime.h"
+#include "platform/windows/close_request.h"
+#include "platform/windows/input.h"
 
 namespace zorna::platform {
 
@@ -38,6 +43,7 @@ class Desktop final : public Backend {
   ~Desktop() override { finish(); }
 
   int64_t ticks() override { return (Clock::now() - start_) / kTick; }
+  int64_t seconds() override { return static_cast<int64_t>(std::time(nullptr)); }
 
   void delay(int32_t n) override {
     if (n <= 0) return;
@@ -102,6 +108,9 @@ class Desktop final : public Backend {
     if (!on_main_thread()) return;
     if (DesktopWindow* dw = find(window)) dw->present();
   }
+
+  bool start_audio(RenderFrames render, bool keep_time) override { return start_desktop_audio(render, keep_time); }
+  void stop_audio() override { stop_desktop_audio(); }
 
   // The windows go; SDL's video stays until the process ends, since
   // quitting it unloads the X and GL libraries, whose own leftovers could
@@ -209,9 +218,8 @@ int start_display() {
   return 0;
 }
 
-}  // namespace
-
-std::unique_ptr<Backend> make_desktop_backend() {
+// Null when the desktop cannot be used (no display).
+std::unique_ptr<Backend> make_desktop_backend(int scale) {
   std::string drivers = desktop_drivers();
   if (drivers.empty()) return nullptr;
   // The program handles SIGINT and SIGTERM itself; pictures are scaled by
@@ -231,8 +239,16 @@ std::unique_ptr<Backend> make_desktop_backend() {
     SDL_Quit();
     return nullptr;
   }
-  wb.scale = options().scale > 0 ? options().scale : default_scale(wb.usable.w, wb.usable.h, 640, 480);
+  wb.scale = scale > 0 ? scale : default_scale(wb.usable.w, wb.usable.h, 640, 480);
   return std::make_unique<Desktop>(wb);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_display_backend(int scale) {
+  if (auto desktop = make_desktop_backend(scale)) return desktop;
+  std::fprintf(stderr, "zorna: no display available; 'zorna --headless --script FILE' runs without one\n");
+  return make_no_display_backend();
 }
 
 }  // namespace zorna::platform

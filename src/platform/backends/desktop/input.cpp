@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/windows/backend.h"
-#include "platform/runtime.h"
+#include "platform/windows/input.h"
 
 namespace zorna::platform {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "platform/windows/backend.h"
 #include "platform/backends/desktop/window.h"
+#include "platform/windows/gadget_toolkit.h"
 #include "platform/windows/keymap.h"
 
 namespace zorna::platform {

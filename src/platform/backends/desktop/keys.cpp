@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/windows/backend.h"
-#include "platform/capture/recorder.h"
 #include "platform/base/user_dirs.h"
+#include "platform/capture/recorder.h"
+#include "platform/capture/screenshot.h"
 
 namespace zorna::platform {
 namespace {
@@ -24,7 +24,7 @@ void toggle_recording() {
   }
   std::string path = dated_file(user_dir("XDG_VIDEOS_DIR", "Videos"), ".mkv");
   std::string why;
-  if (start_recording(path, true, &why))
+  if (start_recording(path, true, true, &why))
     std::fprintf(stderr, "zorna: recording to %s (Pause stops it)\n", path.c_str());
   else
     std::fprintf(stderr, "zorna: cannot record to %s: %s\n", path.c_str(), why.c_str());

@@ -3,23 +3,22 @@
 // of n ticks is n ticks, and waiting on an empty port moves time on to the
 // next delivery. Processes are let run until they all wait before time
 // moves, so runs are deterministic.
-#include <chrono>
-#include <thread>
-
-#include "platform/windows/backend.h"
-#include "platform/runtime.h"
+#include "platform/audio_device/device.h"
+#include "platform/backends/backends.h"
+#include "platform/base/run_end.h"
+#include "platform/exec.h"
 #include "platform/runner/script.h"
+#include "platform/windows/close_request.h"
+#include "platform/windows/input.h"
+#include "platform/windows/ticks.h"
 
 namespace zorna::platform {
-
-ScriptPlayer& script_player();
-void post_close_if_requested();
-
 namespace {
 
 class Headless final : public Backend {
  public:
   int64_t ticks() override { return tick_; }
+  int64_t seconds() override { return tick_ / 50; }
 
   void delay(int32_t n) override {
     for (int32_t k = 0; k < n; ++k) {
@@ -42,6 +41,8 @@ class Headless final : public Backend {
 
   void poll() override { deliver(); }
 
+  void pass_idle_time() override { delay(1); }
+
   bool desktop_size(int* width, int* height) override {
     *width = 1024;
     *height = 768;
@@ -51,6 +52,14 @@ class Headless final : public Backend {
   bool open_window(Window*) override { return true; }
   void close_window(Window*) override {}
   void show(Window*) override {}
+
+  // The device's mix is taken one tick at a time, as time moves.
+  bool start_audio(RenderFrames render, bool) override {
+    render_ = render;
+    return true;
+  }
+  void stop_audio() override { render_ = nullptr; }
+
   void finish() override {}
 
  private:
@@ -58,6 +67,7 @@ class Headless final : public Backend {
   void advance() {
     wait_processes_idle();
     ++tick_;
+    if (render_) render_(sound_, kFramesPerTick);
     run_tick_hook(tick_);
     wait_processes_idle();
     deliver();
@@ -91,34 +101,12 @@ class Headless final : public Backend {
 
   int64_t tick_ = 0;
   int64_t last_tick_message_ = -1;
-};
-
-// No display: the desktop cannot be reached; windows cannot open.
-class NoDisplay final : public Backend {
- public:
-  int64_t ticks() override {
-    auto d = std::chrono::steady_clock::now() - start_;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count() / 20;
-  }
-  void delay(int32_t n) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 * n));
-  }
-  void wait_vblank() override { delay(1); }
-  void wait_input(Window*) override { end_program(0); }
-  void poll() override {}
-  bool desktop_size(int*, int*) override { return false; }
-  bool open_window(Window*) override { return false; }
-  void close_window(Window*) override {}
-  void show(Window*) override {}
-  void finish() override {}
-
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  RenderFrames render_ = nullptr;
+  int16_t sound_[2 * kFramesPerTick] = {};
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> make_headless_backend() { return std::make_unique<Headless>(); }
-std::unique_ptr<Backend> make_nodisplay_backend() { return std::make_unique<NoDisplay>(); }
 
 }  // namespace zorna::platform

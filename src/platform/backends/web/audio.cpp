@@ -5,7 +5,7 @@
 #include <emscripten.h>
 
 #include "platform/audio_device/filter.h"
-#include "platform/audio_device/output.h"
+#include "platform/backends/web/audio.h"
 
 extern "C" {
 void zorna_web_start_audio(int rate);
@@ -17,13 +17,12 @@ namespace {
 RenderFrames g_render = nullptr;
 }  // namespace
 
-bool start_audio_output(RenderFrames render) {
+void start_web_audio(RenderFrames render) {
   g_render = render;
   zorna_web_start_audio(kMixRate);
-  return true;
 }
 
-void stop_audio_output() {
+void stop_web_audio() {
   g_render = nullptr;
   zorna_web_stop_audio();
 }

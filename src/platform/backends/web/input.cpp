@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/windows/backend.h"
+#include "platform/windows/input.h"
 
 namespace zorna::platform {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/backend.h"
 #include "platform/intuition.h"
+#include "platform/windows/gadget_toolkit.h"
 #include "platform/windows/keymap.h"
 
 namespace zorna::platform {

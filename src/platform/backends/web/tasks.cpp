@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/scheduler/tasks.h"
-#include "platform/runtime.h"
 
 namespace zorna {
 

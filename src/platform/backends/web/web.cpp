@@ -8,13 +8,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
-#include "platform/windows/backend.h"
+#include "platform/backends/backends.h"
+#include "platform/backends/web/audio.h"
+#include "platform/backends/web/input.h"
 #include "platform/exec.h"
 #include "platform/runner/realtime.h"
-#include "platform/runtime.h"
-#include "platform/backends/web/input.h"
+#include "platform/windows/close_request.h"
+#include "platform/windows/input.h"
 
 // The page's side (web/zorna_library.js).
 extern "C" {
@@ -38,6 +41,7 @@ class Web final : public Backend {
   Web() : start_ms_(emscripten_get_now()) { listen_web_events(); }
 
   int64_t ticks() override { return static_cast<int64_t>((emscripten_get_now() - start_ms_) / kTickMs); }
+  int64_t seconds() override { return static_cast<int64_t>(std::time(nullptr)); }
 
   void delay(int32_t n) override {
     if (n <= 0) return;
@@ -99,6 +103,13 @@ class Web final : public Backend {
     zorna_web_present(rgba_.data(), bm->width, bm->height, window->WScreen && window->WScreen->own);
   }
 
+  // The page's audio: it pulls by the clock until its audio context runs.
+  bool start_audio(RenderFrames render, bool) override {
+    start_web_audio(render);
+    return true;
+  }
+  void stop_audio() override { stop_web_audio(); }
+
   void finish() override {
     finished_ = true;
     windows_.clear();
@@ -145,7 +156,7 @@ class Web final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_desktop_backend() { return std::make_unique<Web>(); }
+std::unique_ptr<Backend> make_display_backend(int) { return std::make_unique<Web>(); }
 
 }  // namespace zorna::platform
 

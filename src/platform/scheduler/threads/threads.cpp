@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/scheduler/tasks.h"
-#include "platform/runtime.h"
 
 namespace zorna {
 
@@ -108,7 +107,7 @@ void wait_processes_idle() {
 }
 
 void yield_to_processes() {
-  if (headless())
+  if (lockstep())
     wait_processes_idle();
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

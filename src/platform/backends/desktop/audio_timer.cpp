@@ -4,13 +4,12 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/audio_device/filter.h"
-#include "platform/audio_device/output.h"
+#include "platform/audio_device/device.h"
+#include "platform/backends/desktop/audio_output.h"
 
 namespace zorna::platform {
 namespace {
 
-constexpr int kFramesPerTick = kMixRate / 50;
 std::thread g_thread;
 std::atomic<bool> g_stop{false};
 
