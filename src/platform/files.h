@@ -33,9 +33,6 @@ namespace zorna::platform {
 
 void set_progdir(std::string dir);
 const std::string& progdir();
-// The host path of a name, or "" when it leaves PROGDIR. Only the name is
-// checked; open_file also checks what it resolves to.
-std::string resolve_path(std::string_view name);
 
 // Resolves names by walking their components in user space even where the
 // kernel could do it (for tests of that path).

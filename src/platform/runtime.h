@@ -21,8 +21,6 @@ struct RunOptions {
   int scale = 0;  // 0: the largest that fits
 };
 
-const RunOptions& options();
-
 // Parses the command line and ZORNA_FAULT and starts the backend. Returns
 // -1 when the program is to run, else the exit status to end with at once
 // (0 after --help or --version, 2 for a usage or script error).

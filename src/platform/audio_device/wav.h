@@ -16,7 +16,6 @@ class WavWriter {
   // cannot be created. A write that fails later is said once on standard
   // error and makes the run end with the status of a failed output.
   bool open(const std::string& path);
-  bool is_open() const { return file_ != nullptr; }
   void write(const int16_t* frames, int count);
   // Puts the sizes into the header and closes the file.
   void finish();

@@ -47,12 +47,6 @@ void set_progdir(std::string dir) {
 
 const std::string& progdir() { return g_progdir; }
 
-std::string resolve_path(std::string_view name) {
-  const auto rel = relative_name(name);
-  if (!rel) return {};
-  return *rel == "." ? g_progdir : g_progdir + "/" + *rel;
-}
-
 void set_resolve_by_walk(bool on) { g_by_walk = on; }
 
 }  // namespace zorna::platform

@@ -29,7 +29,6 @@ class VideoOut {
   // and write no version, time or random identifier, so that the same
   // frames and sound give the same bytes. False, with why, when it cannot.
   bool open(const std::string& path, bool exact, std::string* why);
-  bool is_open() const;
   // The next frame: kVideoWidth × kVideoHeight pixels 0x00RRGGBB, rows top
   // to bottom.
   bool frame(const uint32_t* pixels);

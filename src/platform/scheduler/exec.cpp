@@ -9,10 +9,8 @@
 #include <map>
 #include <string>
 
-#include "platform/windows/backend.h"
 #include "platform/scheduler/tasks.h"
 #include "platform/base/fault.h"
-#include "platform/runtime.h"
 
 namespace zorna {
 

@@ -180,8 +180,6 @@ void start_sound() {
 
 }  // namespace
 
-const RunOptions& options() { return g_options; }
-
 int start(int argc, char** argv) {
   set_run_ends(finish_run, usage_failed);
   guard_standard_descriptors();

@@ -15,7 +15,6 @@ bool VideoOut::open(const std::string&, bool, std::string* why) {
   if (why) *why = "video recording is not part of the browser build";
   return false;
 }
-bool VideoOut::is_open() const { return false; }
 bool VideoOut::frame(const uint32_t*) { return false; }
 bool VideoOut::audio(const int16_t*, int) { return false; }
 bool VideoOut::finish(std::string*) { return true; }

@@ -397,7 +397,6 @@ bool VideoOut::open(const std::string& path, bool exact, std::string* why) {
   return false;
 }
 
-bool VideoOut::is_open() const { return state_ != nullptr; }
 bool VideoOut::frame(const uint32_t* pixels) { return state_ && state_->frame(pixels); }
 bool VideoOut::audio(const int16_t* frames, int count) { return state_ && state_->sound(frames, count); }
 
