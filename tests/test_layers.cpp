@@ -137,6 +137,28 @@ TEST(Layers, NoIncludeRunsUpward) {
   for (const std::string& v : violations(src)) ADD_FAILURE() << v;
 }
 
+// The libraries of the hosts and the big ones each service wraps appear
+// only in their own folder.
+TEST(Layers, LibraryHeadersStayInTheirFolder) {
+  const std::pair<std::regex, std::string> kOwners[] = {
+      {std::regex(R"(^\s*#\s*include\s+<SDL)"), "platform/backends/desktop"},
+      {std::regex(R"(^\s*#\s*include\s+<emscripten)"), "platform/backends/web"},
+      {std::regex(R"(^\s*#\s*include\s+<lib(av|sw)[a-z]*/)"), "platform/capture/ffmpeg"},
+      {std::regex(R"(^\s*#\s*include\s+<libopenmpt/)"), "platform/module_renderer"},
+  };
+  const fs::path src = fs::path(ZORNA_SOURCE_DIR) / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string file = fs::relative(entry.path(), src).generic_string();
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      for (const auto& [pattern, owner] : kOwners)
+        if (std::regex_search(line, pattern))
+          EXPECT_EQ(folder_of(file), owner) << file << ":" << n << ": " << line;
+  }
+}
+
 // A tree with one include of each kind that must be refused: upward, from
 // one backend into another, from a service into a backend, from the
 // program into the platform's inside; and a folder without a row.
