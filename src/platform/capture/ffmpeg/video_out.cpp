@@ -24,6 +24,12 @@ namespace {
 
 constexpr int kSampleRate = 48000;
 constexpr size_t kPixelBytes = sizeof(uint32_t) * kVideoWidth * kVideoHeight;
+// Threads of an encoder whose slices they code (FFV1: 16 slices a frame,
+// below); its bytes do not depend on how many there are.
+constexpr int kMaxSliceThreads = 16;
+// Frames waiting for the intra-only encoder: enough for the next frame to be
+// made while one is coded.
+constexpr size_t kPoolFrames = 3;
 
 struct Codec {
   const char* name;
@@ -100,10 +106,9 @@ struct VideoOut::State {
   AVAudioFifo* fifo = nullptr;
   AVFrame* picture = nullptr;
   AVPacket* packet = nullptr;
-  // An intra-only codec's frames: coded by copies of the encoder at once;
-  // a frame equal to the one before is its packet again.
-  std::unique_ptr<IntraEncoders> pool;
-  size_t pool_limit = 0;            // frames queued at most
+  // An intra-only codec's frames: coded on a thread of their own while the
+  // next ones are made; a frame equal to the one before is its packet again.
+  std::unique_ptr<IntraEncoder> pool;
   AVPacket* last_packet = nullptr;  // of the last frame written
   std::vector<uint32_t> last_frame;
   int64_t video_pts = 0;
@@ -139,8 +144,13 @@ struct VideoOut::State {
     return *out;
   }
 
-  bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx, bool one_thread = false) {
-    ctx->thread_count = one_thread || (exact && !c.threads_keep_bytes) ? 1 : 0;
+  bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx) {
+    if (c.threads_keep_bytes) {
+      ctx->thread_type = FF_THREAD_SLICE;
+      ctx->thread_count = std::clamp(av_cpu_count(), 1, kMaxSliceThreads);
+    } else {
+      ctx->thread_count = exact ? 1 : 0;
+    }
     if (exact) ctx->flags |= AV_CODEC_FLAG_BITEXACT;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
@@ -170,22 +180,13 @@ struct VideoOut::State {
     c->pix_fmt = f.pixels;
   }
 
-  // One copy of the encoder a core (up to 8), each on one thread.
-  bool open_pool(const Format& f, bool exact) {
-    std::vector<AVCodecContext*> copies(static_cast<size_t>(std::clamp(av_cpu_count(), 1, 8)), nullptr);
-    bool ok = true;
-    for (AVCodecContext*& k : copies) {
-      ok = ok && new_codec(f.video, &k);
-      if (ok) set_video(f, k);
-      ok = ok && open_codec(f.video, exact, k, true);
-    }
-    pool_limit = 2 * copies.size();
-    pool = std::make_unique<IntraEncoders>();
+  // The intra-only encoder on a thread of its own, its slices coded by as
+  // many threads as there are cores (up to one a slice).
+  bool open_pool() {
+    pool = std::make_unique<IntraEncoder>();
     std::string why;
-    if (ok && pool->start(copies, kVideoWidth, kVideoHeight, &why)) return true;
-    if (ok) return fail(why);
-    for (AVCodecContext*& k : copies) avcodec_free_context(&k);
-    return false;
+    if (!pool->start(video, video->width, video->height, &why)) return fail(why);
+    return true;
   }
 
   bool open_video(const Format& f, bool exact) {
@@ -202,7 +203,7 @@ struct VideoOut::State {
       if (!scaler) return fail("no conversion to YUV 4:2:0");
     }
     if (!open_codec(f.video, exact, c) || !(video_stream = add_stream(c))) return false;
-    if (f.intra_only && !open_pool(f, exact)) return false;
+    if (f.intra_only && !open_pool()) return false;
     video_stream->avg_frame_rate = c->framerate;
     picture = av_frame_alloc();
     if (!picture) return fail("out of memory");
@@ -278,7 +279,7 @@ struct VideoOut::State {
   // queued; else those coded already, waiting while the queue is full.
   bool drain(bool all) {
     for (size_t queued; (queued = pool->queued()) > 0;) {
-      const bool wait = all || queued >= pool_limit;
+      const bool wait = all || queued >= kPoolFrames;
       AVPacket* p = pool->next(wait);
       if (!p) {
         if (std::string why = pool->error(); !why.empty()) return fail(why);
