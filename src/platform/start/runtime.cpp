@@ -57,9 +57,18 @@ const char kHelp[] =
     "  --audio-out FILE  also write everything the audio device plays to FILE\n"
     "                    as WAV, 48000 Hz, 16-bit stereo\n"
     "  --video-out FILE  record what the magazine shows and plays to FILE: one\n"
-    "                    640x480 frame per tick (50 a second) and the sound;\n"
-    "                    .mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC) or\n"
-    "                    .webm (VP9, Opus)\n"
+    "                    frame per tick (50 a second) and the sound of each\n"
+    "                    tick at that tick, so they stay together whatever\n"
+    "                    the sound device buffers (ticks it did not take are\n"
+    "                    silent). .mkv: lossless (FFV1, FLAC), to keep or edit,\n"
+    "                    about 19 MB a second and one core per 60 new frames\n"
+    "                    a second; .mp4 (H.264, AAC, its index at the front)\n"
+    "                    and .webm (VP9, Opus): for the web, some 50 times\n"
+    "                    smaller\n"
+    "  --video-scale N   the recorded picture's scale, 1 to 3: every pixel a\n"
+    "                    block of N x N (default 2 for .mp4 and .webm, whose\n"
+    "                    colour has half the resolution: 2 keeps 1-pixel text\n"
+    "                    sharp; 1 for .mkv, 640x480)\n"
     "  --volume N        volume of the sound, 0 to 100 (default 100): scales\n"
     "                    the final mix, as played and in both files\n"
     "  --scale N         window scale on the desktop (default: the largest\n"
@@ -222,6 +231,8 @@ int start(int argc, char** argv) {
       g_options.video_out = take();
       if (!video_extension_known(g_options.video_out))
         usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
+    } else if (arg == "--video-scale") {
+      g_options.video_scale = whole_number(arg, take(), 1, kMaxVideoScale);
     } else if (arg == "--volume") {
       g_options.volume = whole_number(arg, take(), 0, 100);
     } else if (arg == "--scale") {
@@ -257,6 +268,7 @@ int start(int argc, char** argv) {
   set_lockstep(g_options.headless);
   set_backend(g_options.headless ? make_headless_backend() : make_display_backend(g_options.scale));
   set_tick_hook(record_tick);
+  set_recording_scale(g_options.video_scale);
   start_sound();
   start_video_out();
   // A closed terminal ends the run as an interrupt does: through the quit,
@@ -282,6 +294,7 @@ void start_headless_for_tests(const RunOptions& opts, const std::string& script_
   set_lockstep(true);
   set_backend(make_headless_backend());
   set_tick_hook(record_tick);
+  set_recording_scale(g_options.video_scale);
   start_sound();
 }
 

@@ -7,11 +7,12 @@ namespace zorna::platform {
 struct VideoOut::State {};
 
 bool video_extension_known(const std::string&) { return true; }
+int video_scale_of(const std::string&) { return 1; }
 
 VideoOut::VideoOut() = default;
 VideoOut::~VideoOut() = default;
 
-bool VideoOut::open(const std::string&, bool, std::string* why) {
+bool VideoOut::open(const std::string&, bool, int, std::string* why) {
   if (why) *why = "video recording is not part of the browser build";
   return false;
 }

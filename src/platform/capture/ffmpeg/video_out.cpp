@@ -44,6 +44,8 @@ struct Codec {
 struct Format {
   const char* extension;
   const char* muxer;
+  std::vector<std::pair<const char*, const char*>> muxer_options;
+  int scale;  // the picture's scale unless one is asked for
   Codec video;
   // Every frame a key frame: a frame equal to the one before is the same
   // packet again, and is written without encoding it.
@@ -56,13 +58,19 @@ struct Format {
 const Format kFormats[] = {
     {".mkv",
      "matroska",
+     {},
+     1,
      {"ffv1", {{"level", "3"}, {"slices", "16"}, {"slicecrc", "0"}, {"coder", "rice"}}, {}, true},
      true,
      AV_PIX_FMT_0RGB32,
      {"flac", {}, {}},
      0},
+    // The index at the front, so that a player starts before the end has
+    // arrived.
     {".mp4",
      "mp4",
+     {{"movflags", "+faststart"}},
+     2,
      {"libx264", {{"preset", "veryfast"}, {"crf", "18"}}, {}},
      false,
      AV_PIX_FMT_YUV420P,
@@ -70,6 +78,8 @@ const Format kFormats[] = {
      192000},
     {".webm",
      "webm",
+     {},
+     2,
      {"libvpx-vp9", {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "20"}, {"b", "0"}}, {{"row-mt", "1"}}},
      false,
      AV_PIX_FMT_YUV420P,
@@ -95,6 +105,11 @@ std::string av_message(int error) {
 
 bool video_extension_known(const std::string& path) { return format_of(path) != nullptr; }
 
+int video_scale_of(const std::string& path) {
+  const Format* f = format_of(path);
+  return f ? f->scale : 1;
+}
+
 struct VideoOut::State {
   AVFormatContext* muxer = nullptr;
   AVCodecContext* video = nullptr;
@@ -111,6 +126,9 @@ struct VideoOut::State {
   std::unique_ptr<IntraEncoder> pool;
   AVPacket* last_packet = nullptr;  // of the last frame written
   std::vector<uint32_t> last_frame;
+  int scale = 1;
+  int width = kVideoWidth, height = kVideoHeight;  // of the picture recorded
+  std::vector<uint32_t> scaled;                     // a frame at the scale
   int64_t video_pts = 0;
   int64_t audio_pts = 0;
   bool header_written = false;
@@ -171,9 +189,9 @@ struct VideoOut::State {
     return st;
   }
 
-  static void set_video(const Format& f, AVCodecContext* c) {
-    c->width = kVideoWidth;
-    c->height = kVideoHeight;
+  void set_video(const Format& f, AVCodecContext* c) const {
+    c->width = width;
+    c->height = height;
     c->time_base = AVRational{1, kVideoRate};
     c->framerate = AVRational{kVideoRate, 1};
     c->gop_size = f.intra_only ? 1 : 5 * kVideoRate;
@@ -198,8 +216,12 @@ struct VideoOut::State {
       c->colorspace = AVCOL_SPC_SMPTE170M;
       c->color_primaries = AVCOL_PRI_SMPTE170M;
       c->color_trc = AVCOL_TRC_SMPTE170M;
-      scaler = sws_getContext(kVideoWidth, kVideoHeight, AV_PIX_FMT_0RGB32, kVideoWidth, kVideoHeight, f.pixels,
-                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
+      // A scaled frame's chroma samples each take one pixel of a block (a
+      // block of 2 × 2 is exactly one pixel of the magazine's), not a mean
+      // of their neighbours.
+      const int filter = scale > 1 ? SWS_POINT : SWS_BICUBIC;
+      scaler = sws_getContext(width, height, AV_PIX_FMT_0RGB32, width, height, f.pixels,
+                              filter | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
       if (!scaler) return fail("no conversion to YUV 4:2:0");
     }
     if (!open_codec(f.video, exact, c) || !(video_stream = add_stream(c))) return false;
@@ -208,8 +230,8 @@ struct VideoOut::State {
     picture = av_frame_alloc();
     if (!picture) return fail("out of memory");
     picture->format = c->pix_fmt;
-    picture->width = kVideoWidth;
-    picture->height = kVideoHeight;
+    picture->width = width;
+    picture->height = height;
     if (int r = av_frame_get_buffer(picture, 0); r < 0) return fail("frame", r);
     return true;
   }
@@ -236,9 +258,13 @@ struct VideoOut::State {
     return true;
   }
 
-  bool open(const std::string& path, bool exact) {
+  bool open(const std::string& path, bool exact, int picture_scale) {
     const Format* f = format_of(path);
     if (!f) return fail("the name ends in none of .mkv, .mp4, .webm");
+    scale = picture_scale > 0 ? picture_scale : f->scale;
+    width = kVideoWidth * scale;
+    height = kVideoHeight * scale;
+    if (scale > 1) scaled.resize(static_cast<size_t>(width) * height);
     if (int r = avformat_alloc_output_context2(&muxer, nullptr, f->muxer, path.c_str()); r < 0)
       return fail("muxer", r);
     if (exact) muxer->flags |= AVFMT_FLAG_BITEXACT;
@@ -247,7 +273,11 @@ struct VideoOut::State {
     last_packet = av_packet_alloc();
     if (!packet || !last_packet) return fail("out of memory");
     if (int r = avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE); r < 0) return fail("cannot create", r);
-    if (int r = avformat_write_header(muxer, nullptr); r < 0) return fail("header", r);
+    AVDictionary* options = nullptr;
+    for (auto [k, v] : f->muxer_options) av_dict_set(&options, k, v, 0);
+    int r = avformat_write_header(muxer, &options);
+    av_dict_free(&options);
+    if (r < 0) return fail("header", r);
     header_written = true;
     return true;
   }
@@ -301,24 +331,39 @@ struct VideoOut::State {
     return true;
   }
 
+  // The frame at the scale: every pixel a block of scale × scale.
+  const uint32_t* at_scale(const uint32_t* pixels) {
+    if (scale == 1) return pixels;
+    uint32_t* out = scaled.data();
+    for (int y = 0; y < kVideoHeight; ++y) {
+      const uint32_t* row = pixels + static_cast<size_t>(y) * kVideoWidth;
+      uint32_t* first = out;
+      for (int x = 0; x < kVideoWidth; ++x)
+        for (int k = 0; k < scale; ++k) *out++ = row[x];
+      for (int k = 1; k < scale; ++k, out += width) std::memcpy(out, first, sizeof(uint32_t) * width);
+    }
+    return scaled.data();
+  }
+
   bool frame(const uint32_t* pixels) {
     if (!error.empty()) return false;
     if (pool) {
       if (!last_frame.empty() && std::memcmp(last_frame.data(), pixels, kPixelBytes) == 0)
         return drain(true) && repeat_packet();
       last_frame.assign(pixels, pixels + kVideoWidth * kVideoHeight);
-      pool->submit(pixels, video_pts++);
+      pool->submit(at_scale(pixels), video_pts++);
       return drain(false);
     }
     if (int r = av_frame_make_writable(picture); r < 0) return fail("frame", r);
-    const int stride = kVideoWidth * static_cast<int>(sizeof(uint32_t));
+    const uint32_t* frame = at_scale(pixels);
+    const int stride = width * static_cast<int>(sizeof(uint32_t));
     if (scaler) {
-      const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(pixels)};
-      sws_scale(scaler, src, &stride, 0, kVideoHeight, picture->data, picture->linesize);
+      const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(frame)};
+      sws_scale(scaler, src, &stride, 0, height, picture->data, picture->linesize);
     } else {
-      for (int y = 0; y < kVideoHeight; ++y)
+      for (int y = 0; y < height; ++y)
         std::memcpy(picture->data[0] + static_cast<ptrdiff_t>(y) * picture->linesize[0],
-                    pixels + static_cast<size_t>(y) * kVideoWidth, stride);
+                    frame + static_cast<size_t>(y) * width, stride);
     }
     picture->pts = video_pts++;
     return encode(video, video_stream, picture);
@@ -389,10 +434,10 @@ VideoOut::~VideoOut() {
   if (state_) finish(&ignored);
 }
 
-bool VideoOut::open(const std::string& path, bool exact, std::string* why) {
+bool VideoOut::open(const std::string& path, bool exact, int scale, std::string* why) {
   av_log_set_level(AV_LOG_ERROR);
   state_ = std::make_unique<State>();
-  if (state_->open(path, exact)) return true;
+  if (state_->open(path, exact, scale)) return true;
   *why = state_->error;
   state_.reset();
   return false;
