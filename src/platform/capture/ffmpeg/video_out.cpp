@@ -26,6 +26,7 @@ constexpr int kSampleRate = 48000;
 constexpr size_t kPixelBytes = sizeof(uint32_t) * kVideoWidth * kVideoHeight;
 // Threads of an encoder whose slices they code (FFV1: 16 slices a frame,
 // below); its bytes do not depend on how many there are.
+constexpr int kSliceThreads = -1;
 constexpr int kMaxSliceThreads = 16;
 // Frames waiting for the intra-only encoder: enough for the next frame to be
 // made while one is coded.
@@ -36,9 +37,10 @@ struct Codec {
   // Options for the codec: always, then for the desktop only (where the
   // encoder may use every core and need not give the same bytes twice).
   std::vector<std::pair<const char*, const char*>> options, desktop_options;
-  // Whether its output is the same for any number of threads (slices of
-  // their own), so that an exact file may still use them.
-  bool threads_keep_bytes = false;
+  // Threads of an exact file: a fixed number, which gives the same bytes on
+  // any machine; or kSliceThreads, one a core, for a codec whose bytes do
+  // not depend on their number (slices of their own).
+  int exact_threads = 1;
 };
 
 struct Format {
@@ -60,7 +62,7 @@ const Format kFormats[] = {
      "matroska",
      {},
      1,
-     {"ffv1", {{"level", "3"}, {"slices", "16"}, {"slicecrc", "0"}, {"coder", "rice"}}, {}, true},
+     {"ffv1", {{"level", "3"}, {"slices", "16"}, {"slicecrc", "0"}, {"coder", "rice"}}, {}, kSliceThreads},
      true,
      AV_PIX_FMT_0RGB32,
      {"flac", {}, {}},
@@ -71,7 +73,7 @@ const Format kFormats[] = {
      "mp4",
      {{"movflags", "+faststart"}},
      2,
-     {"libx264", {{"preset", "veryfast"}, {"crf", "18"}}, {}},
+     {"libx264", {{"preset", "fast"}, {"crf", "16"}}, {}, 4},
      false,
      AV_PIX_FMT_YUV420P,
      {"aac", {}, {}},
@@ -80,7 +82,7 @@ const Format kFormats[] = {
      "webm",
      {},
      2,
-     {"libvpx-vp9", {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "20"}, {"b", "0"}}, {{"row-mt", "1"}}},
+     {"libvpx-vp9", {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "20"}, {"b", "0"}}, {{"row-mt", "1"}}, 4},
      false,
      AV_PIX_FMT_YUV420P,
      {"libopus", {}, {}},
@@ -163,11 +165,11 @@ struct VideoOut::State {
   }
 
   bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx) {
-    if (c.threads_keep_bytes) {
+    if (c.exact_threads == kSliceThreads) {
       ctx->thread_type = FF_THREAD_SLICE;
       ctx->thread_count = std::clamp(av_cpu_count(), 1, kMaxSliceThreads);
     } else {
-      ctx->thread_count = exact ? 1 : 0;
+      ctx->thread_count = exact ? c.exact_threads : 0;
     }
     if (exact) ctx->flags |= AV_CODEC_FLAG_BITEXACT;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
