@@ -24,7 +24,9 @@ packages=(
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
-    xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
+    # x11-apps: xwd, the window shots; pulseaudio: a sound server of the
+    # recording test's own, playing into a null sink.
+    xvfb)  packages+=(xvfb xdotool xauth x11-apps pulseaudio) ;;
     osmesa) packages+=(libosmesa6-dev) ;;
     # dpkg-buildpackage and dh; rsvg-convert for the PNG icons; the checkers
     # of the package, its desktop entry, metainfo and manual page.
