@@ -14,10 +14,10 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include "platform/capture/ffmpeg/video_intra.h"
+#include "platform/capture/ffmpeg/yuv.h"
 
 namespace zorna::platform {
 namespace {
@@ -118,7 +118,6 @@ struct VideoOut::State {
   AVCodecContext* audio = nullptr;
   AVStream* video_stream = nullptr;
   AVStream* audio_stream = nullptr;
-  SwsContext* scaler = nullptr;
   SwrContext* resampler = nullptr;
   AVAudioFifo* fifo = nullptr;
   AVFrame* picture = nullptr;
@@ -142,7 +141,6 @@ struct VideoOut::State {
     avformat_free_context(muxer);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
-    sws_freeContext(scaler);
     swr_free(&resampler);
     if (fifo) av_audio_fifo_free(fifo);
     av_frame_free(&picture);
@@ -218,13 +216,6 @@ struct VideoOut::State {
       c->colorspace = AVCOL_SPC_SMPTE170M;
       c->color_primaries = AVCOL_PRI_SMPTE170M;
       c->color_trc = AVCOL_TRC_SMPTE170M;
-      // A scaled frame's chroma samples each take one pixel of a block (a
-      // block of 2 × 2 is exactly one pixel of the magazine's), not a mean
-      // of their neighbours.
-      const int filter = scale > 1 ? SWS_POINT : SWS_BICUBIC;
-      scaler = sws_getContext(width, height, AV_PIX_FMT_0RGB32, width, height, f.pixels,
-                              filter | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
-      if (!scaler) return fail("no conversion to YUV 4:2:0");
     }
     if (!open_codec(f.video, exact, c) || !(video_stream = add_stream(c))) return false;
     if (f.intra_only && !open_pool()) return false;
@@ -357,15 +348,14 @@ struct VideoOut::State {
       return drain(false);
     }
     if (int r = av_frame_make_writable(picture); r < 0) return fail("frame", r);
-    const uint32_t* frame = at_scale(pixels);
-    const int stride = width * static_cast<int>(sizeof(uint32_t));
-    if (scaler) {
-      const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(frame)};
-      sws_scale(scaler, src, &stride, 0, height, picture->data, picture->linesize);
+    if (picture->format == AV_PIX_FMT_YUV420P) {
+      to_yuv420(pixels, kVideoWidth, kVideoHeight, scale, picture->data[0], picture->linesize[0], picture->data[1],
+                picture->data[2], picture->linesize[1]);
     } else {
+      const uint32_t* frame = at_scale(pixels);
       for (int y = 0; y < height; ++y)
         std::memcpy(picture->data[0] + static_cast<ptrdiff_t>(y) * picture->linesize[0],
-                    frame + static_cast<size_t>(y) * width, stride);
+                    frame + static_cast<size_t>(y) * width, width * sizeof(uint32_t));
     }
     picture->pts = video_pts++;
     return encode(video, video_stream, picture);
