@@ -13,7 +13,6 @@
 #include <malloc.h>
 #endif
 
-#include "platform/audio_device/device.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/video_out.h"
 #include "platform/windows/input.h"
@@ -25,6 +24,9 @@ using Pixels = std::vector<uint32_t>;
 constexpr size_t kPixels = static_cast<size_t>(kVideoWidth) * kVideoHeight;
 // Changed frames waiting for the desktop's encoder: half a second of them.
 constexpr size_t kQueueFrames = 25;
+// Frames of sound a tick: the audio device's place of tick n's sound is
+// n * kFramesPerTick.
+constexpr int64_t kFramesPerTick = kVideoSampleRate / kVideoRate;
 // The sound kept while nothing records, for a recording that starts after
 // the device mixed the tick it starts at.
 constexpr int64_t kRecentFrames = 8 * kFramesPerTick;

@@ -15,6 +15,7 @@ namespace zorna::platform {
 constexpr int kVideoWidth = 640;
 constexpr int kVideoHeight = 480;
 constexpr int kVideoRate = 50;
+constexpr int kVideoSampleRate = 48000;  // the audio device's mix
 
 // Whether the name ends in an extension VideoOut writes.
 bool video_extension_known(const std::string& path);

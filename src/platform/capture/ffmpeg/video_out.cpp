@@ -22,7 +22,7 @@ extern "C" {
 namespace zorna::platform {
 namespace {
 
-constexpr int kSampleRate = 48000;
+constexpr int kSampleRate = kVideoSampleRate;
 constexpr size_t kPixelBytes = sizeof(uint32_t) * kVideoWidth * kVideoHeight;
 // Threads of an encoder whose slices they code (FFV1: 16 slices a frame,
 // below); its bytes do not depend on how many there are.
