@@ -1,10 +1,10 @@
 // Recording on the desktop keeps sound and picture together, whatever the
 // sound device buffers: the real program records a run with music on a
 // virtual X server, its sound played by a sound server of the test's own
-// (PulseAudio into a null sink) and by SDL's dummy driver. The tune must
-// sit in the file where the run's ticks put it, as the headless render of
-// the same script has it, all through the run; and the sound must end with
-// the picture.
+// (PulseAudio into a null sink), by SDL's dummy driver, and by no device at
+// all. The tune must sit in the file where the run's ticks put it, as the
+// headless render of the same script has it, all through the run; and the
+// sound must end with the picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,8 +116,8 @@ std::pair<int, double> best_lag(const std::vector<double>& recorded, const std::
 }
 
 struct Driver {
-  const char* name;
-  bool server;  // played through the test's sound server
+  const char* name;  // SDL's audio driver
+  bool server;       // played through the test's sound server
 };
 
 TEST(DesktopRecording, SoundAndPictureStayTogetherWhateverTheSoundDeviceBuffers) {
@@ -139,9 +139,12 @@ TEST(DesktopRecording, SoundAndPictureStayTogetherWhateverTheSoundDeviceBuffers)
   const int ref_tick = music_tick(ref.trace);
   ASSERT_GE(ref_tick, 0);
 
-  for (const Driver& d : {Driver{"pulseaudio", true}, Driver{"dummy", false}}) {
+  // A driver SDL does not have: no sound device at all, and the clock mixes
+  // all the same.
+  for (const Driver& d : {Driver{"pulseaudio", true}, Driver{"dummy", false}, Driver{"none-such", false}}) {
     SCOPED_TRACE(d.name);
-    std::map<std::string, std::string> env = d.server ? pulse.env() : std::map<std::string, std::string>{};
+    std::map<std::string, std::string> env = pulse.env();
+    if (!d.server) env = {{"SDL_AUDIODRIVER", d.name}};
     TempDir out;
     const std::string file = out.file("run.mkv");
     DesktopRun run(x, p, script, {"--scale", "1", "--video-out", file}, env);
