@@ -19,10 +19,7 @@ constexpr int kVideoSampleRate = 48000;  // the audio device's mix
 
 // Whether the name ends in an extension VideoOut writes.
 bool video_extension_known(const std::string& path);
-// The scale a file of this name is recorded at unless one is asked for: 1
-// for the lossless .mkv, 2 for .mp4 and .webm (whose colour has half the
-// resolution: at 2 each colour sample is one pixel of the magazine's).
-int video_scale_of(const std::string& path);
+// The largest scale of the picture.
 constexpr int kMaxVideoScale = 3;
 
 class VideoOut {
@@ -33,7 +30,9 @@ class VideoOut {
   VideoOut& operator=(const VideoOut&) = delete;
 
   // Creates the file, its picture at scale (1 to kMaxVideoScale; 0: the
-  // format's own). With exact set, the encoders give the same bytes for the
+  // format's own, 1 for the lossless .mkv, 2 for .mp4 and .webm, whose
+  // colour has half the resolution: at 2 each colour sample is one pixel of
+  // the magazine's). With exact set, the encoders give the same bytes for the
   // same frames and sound (on this thread alone, unless their slices keep
   // the bytes) and write no version, time or random identifier. False, with
   // why, when it cannot.

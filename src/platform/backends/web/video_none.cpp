@@ -7,7 +7,6 @@ namespace zorna::platform {
 struct VideoOut::State {};
 
 bool video_extension_known(const std::string&) { return true; }
-int video_scale_of(const std::string&) { return 1; }
 
 VideoOut::VideoOut() = default;
 VideoOut::~VideoOut() = default;

@@ -107,11 +107,6 @@ std::string av_message(int error) {
 
 bool video_extension_known(const std::string& path) { return format_of(path) != nullptr; }
 
-int video_scale_of(const std::string& path) {
-  const Format* f = format_of(path);
-  return f ? f->scale : 1;
-}
-
 struct VideoOut::State {
   AVFormatContext* muxer = nullptr;
   AVCodecContext* video = nullptr;
