@@ -28,6 +28,10 @@ constexpr size_t kPixelBytes = sizeof(uint32_t) * kVideoWidth * kVideoHeight;
 // below); its bytes do not depend on how many there are.
 constexpr int kSliceThreads = -1;
 constexpr int kMaxSliceThreads = 16;
+// Threads of the other encoders on the desktop: each of x264's holds
+// frames of its own at 1280 × 960 (on 15 cores its own choice of 22 took
+// 550 MB more than the program; 6 take 320 MB and keep up with the tour).
+constexpr int kMostDesktopThreads = 6;
 // Frames waiting for the intra-only encoder: enough for the next frame to be
 // made while one is coded.
 constexpr size_t kPoolFrames = 3;
@@ -162,7 +166,7 @@ struct VideoOut::State {
       ctx->thread_type = FF_THREAD_SLICE;
       ctx->thread_count = std::clamp(av_cpu_count(), 1, kMaxSliceThreads);
     } else {
-      ctx->thread_count = exact ? c.exact_threads : 0;
+      ctx->thread_count = exact ? c.exact_threads : std::clamp(av_cpu_count(), 1, kMostDesktopThreads);
     }
     if (exact) ctx->flags |= AV_CODEC_FLAG_BITEXACT;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
