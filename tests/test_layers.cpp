@@ -153,9 +153,11 @@ TEST(Layers, LibraryHeadersStayInTheirFolder) {
     std::ifstream in(entry.path());
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
-      for (const auto& [pattern, owner] : kOwners)
-        if (std::regex_search(line, pattern))
+      for (const auto& [pattern, owner] : kOwners) {
+        if (std::regex_search(line, pattern)) {
           EXPECT_EQ(folder_of(file), owner) << file << ":" << n << ": " << line;
+        }
+      }
   }
 }
 
