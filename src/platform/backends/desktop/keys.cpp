@@ -4,6 +4,7 @@
 
 #include "platform/windows/backend.h"
 #include "platform/capture/recorder.h"
+#include "platform/capture/video_module.h"
 #include "platform/base/user_dirs.h"
 
 namespace zorna::platform {
@@ -22,6 +23,7 @@ void toggle_recording() {
     stop_recording();  // its line comes once the file is complete
     return;
   }
+  if (!video_module_ready_or_say_once()) return;  // the magazine goes on without recording
   std::string path = dated_file(user_dir("XDG_VIDEOS_DIR", "Videos"), ".mkv");
   std::string why;
   if (start_recording(path, true, &why))
