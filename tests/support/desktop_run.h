@@ -55,9 +55,10 @@ struct DesktopRun {
   TempDir dir;
   std::unique_ptr<Child> child;
 
-  // env: more environment variables for the program.
+  // env: more environment variables for the program; program: another
+  // copy of it than program_under_test().
   DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script, const std::vector<std::string>& args,
-             const std::map<std::string, std::string>& env = {});
+             const std::map<std::string, std::string>& env = {}, const std::string& program = "");
   // The input messages the program took, "class=… code=… qual=… x=… y=…",
   // without the tick messages.
   std::vector<std::string> messages() const;
