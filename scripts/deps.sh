@@ -27,9 +27,11 @@ for extra in ${ZORNA_DEPS:-}; do
     xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
     osmesa) packages+=(libosmesa6-dev) ;;
     # dpkg-buildpackage and dh; rsvg-convert for the PNG icons; the checkers
-    # of the package, its desktop entry, metainfo and manual page.
+    # of the package, its desktop entry, metainfo and manual page; its
+    # autopkgtests; a minimal Debian 12 to measure its install in.
     deb) packages+=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin
-                    lintian desktop-file-utils appstream man-db groff-base) ;;
+                    lintian desktop-file-utils appstream man-db groff-base
+                    autopkgtest debootstrap) ;;
     # The checkers alone, for make test.
     pkgcheck) packages+=(desktop-file-utils appstream man-db groff-base) ;;
     # emscripten: the compiler; node-acorn: emcc needs it; dpkg-dev: unpacks
