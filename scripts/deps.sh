@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev        # window, input and audio on the desktop
   libopenmpt-dev     # module rendering
   libstb-dev         # PNG reading and writing
+  librsvg2-bin       # rsvg-convert: the PNG icons, the windows' icon among them
   zlib1g-dev         # CRC-32 of frames in the trace
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev  # video recording
   libgtest-dev googletest
@@ -24,12 +25,13 @@ packages=(
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
-    xvfb)  packages+=(xvfb xdotool xauth x11-apps) ;;  # x11-apps: xwd, the window shots
+    # x11-apps: xwd, the window shots; x11-utils: xprop, the windows' icon
+    xvfb)  packages+=(xvfb xdotool xauth x11-apps x11-utils) ;;
     osmesa) packages+=(libosmesa6-dev) ;;
-    # dpkg-buildpackage and dh; rsvg-convert for the PNG icons; the checkers
+    # dpkg-buildpackage and dh; the checkers
     # of the package, its desktop entry, metainfo and manual page; its
     # autopkgtests; a minimal Debian 12 to measure its install in.
-    deb) packages+=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin
+    deb) packages+=(build-essential dpkg-dev debhelper fakeroot
                     lintian desktop-file-utils appstream man-db groff-base
                     autopkgtest debootstrap) ;;
     # The checkers alone, for make test.

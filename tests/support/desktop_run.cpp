@@ -23,7 +23,7 @@ std::vector<uint8_t> patterned_background() {
 }  // namespace
 
 std::map<std::string, std::string> desktop_env(std::map<std::string, std::string> env) {
-  env["SDL_AUDIODRIVER"] = "dummy";
+  env.emplace("SDL_AUDIODRIVER", "dummy");  // unless the test names another
   env["SDL_VIDEODRIVER"] = "";
   env["ZORNA_FAULT"] = "";
   env["LSAN_OPTIONS"] = "suppressions=" ZORNA_SOURCE_DIR "/tests/lsan_desktop.supp:print_suppressions=0";

@@ -31,7 +31,7 @@ constexpr char kMagazineTitle[] = "The Zorna #1";
   if (!name.missing().empty()) GTEST_SKIP() << name.missing()
 
 // The environment of a program run on a desktop: audio to SDL's dummy
-// driver, no fault injection, and the leak check told about the system
+// driver (where env names no other), no fault injection, and the leak check told about the system
 // libraries' own leftovers.
 std::map<std::string, std::string> desktop_env(std::map<std::string, std::string> env);
 
