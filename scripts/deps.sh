@@ -56,12 +56,21 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "deps.sh: installing ${missing[*]}"
+log=$(mktemp "${TMPDIR:-/tmp}/zorna-deps.XXXXXX")
+echo "deps.sh: installing ${#missing[@]} Debian packages with apt-get (a few minutes the first time): ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 # One run of deps.sh at a time (CI runs suites side by side, each calling
 # it): the others wait here rather than fail on apt's locks.
 $sudo mkdir -p /run/lock
-$sudo flock /run/lock/zorna-deps.lock sh -c \
-  'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' deps.sh "${missing[@]}"
+# apt's and dpkg's lines go to a log, shown when the install fails.
+if ! $sudo flock /run/lock/zorna-deps.lock sh -c \
+    'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' deps.sh "${missing[@]}" >"$log" 2>&1; then
+  cat "$log"
+  rm -f "$log"
+  echo "deps.sh: apt-get failed" >&2
+  exit 1
+fi
+rm -f "$log"
+echo "deps.sh: installed"
