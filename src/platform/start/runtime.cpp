@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/recorder.h"
+#include "platform/capture/video_module.h"
 #include "platform/runner/script.h"
 #include "platform/trace.h"
 #include "platform/capture/video_out.h"
@@ -213,6 +214,8 @@ int start(int argc, char** argv) {
       g_options.video_out = take();
       if (!video_extension_known(g_options.video_out))
         usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
+      if (std::string why; !video_module_ready(&why))  // before any output or device is opened
+        fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
     } else if (arg == "--volume") {
       g_options.volume = whole_number(arg, take(), 0, 100);
     } else if (arg == "--scale") {
