@@ -48,7 +48,8 @@ bool read_png(const std::string& file, Icon* icon) {
 // The window's _NET_WM_ICON as xprop prints it: width, height, then one
 // ARGB number a pixel.
 bool window_icon(const Xvfb& x, const std::string& xprop, const std::string& window, Icon* icon, std::string* why) {
-  std::string text = run_program({xprop, "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, x.env());
+  const std::string text =
+      run_program({xprop, "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, x.env());
   const size_t eq = text.find(" = ");
   if (eq == std::string::npos) {
     *why = "no icon: " + text;

@@ -60,8 +60,8 @@ RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOpti
   std::filesystem::create_directories(shots);
   write_text(script_path, script);
 
-  std::vector<std::string> argv = {options.program.empty() ? program_under_test() : options.program, "--headless", "--script", script_path, "--trace", trace_path,
-                                   "--shots", shots};
+  std::vector<std::string> argv = {options.program.empty() ? program_under_test() : options.program,
+                                   "--headless", "--script", script_path, "--trace", trace_path, "--shots", shots};
   if (!options.progdir.empty()) {
     argv.push_back("--progdir");
     argv.push_back(options.progdir);

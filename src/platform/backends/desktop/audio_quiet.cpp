@@ -23,7 +23,8 @@ void quiet_sound_library() {
   // Kept loaded: the handler must stay in place while SDL uses the library.
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (!alsa) return;
-  if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignore_alsa_error);
+  auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(ignore_alsa_error);
 }
 
 void say_no_audio_device() {
