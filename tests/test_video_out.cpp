@@ -210,6 +210,7 @@ TEST(VideoOut, TheRecordingModuleIsFoundRelativeToTheProgram) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("zorna: cannot write video file '" + video + "': " + c.error, 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(r.out, "") << "the program started";
     EXPECT_FALSE(fs::exists(video));
     // Without --video-out the same program runs and takes its shot.
     o.args.clear();
