@@ -9,6 +9,9 @@ WEB_PORT ?= 8642
 
 .PHONY: all deps configure build run test bench fuzz screenshots install deb clean web web-serve web-test
 
+# One line a step: no "Entering directory" from the make under CMake.
+MAKEFLAGS += --no-print-directory
+
 all: build
 
 deps:
@@ -20,7 +23,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The magazine alone: the program, its recording module, its data and
+# icons (not the tests and benchmarks that build makes too).
+run: configure
+	@echo "make run: building the program and its data into $(BUILD)/ (a minute or two the first time)"
+	@cmake --build $(BUILD) -j $(JOBS) --target magazine
 	@bash scripts/run.sh $(BUILD)
 
 # The tests need more than the build: the desktop tests run the program

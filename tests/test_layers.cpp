@@ -50,6 +50,7 @@ const std::map<std::string, Folders> kLayers = {
     {"platform/module_renderer", kBase},
     {"platform/capture", with(kWindows, {})},
     {"platform/capture/ffmpeg", with(kBase, {"platform/capture"})},
+    {"platform/capture/loader", with(kBase, {"platform/capture"})},
     {"platform/runner", with(kWindows, {"platform/capture"})},
     {"platform/backends", kWindows},
     {"platform/backends/headless", with(kServices, {"platform/backends"})},

@@ -1,4 +1,5 @@
-// A video file of the magazine's frames and sound, through FFmpeg: the
+// A video file of the magazine's frames and sound, written by the recording
+// module (FFmpeg, capture/ffmpeg/, loaded when the first file opens): the
 // container and codecs follow the file's extension (.mkv FFV1 and FLAC,
 // lossless; .mp4 H.264 and AAC; .webm VP9 and Opus). Frames are 640 × 480
 // at 50 a second, sound 48000 Hz 16-bit stereo. One thread at a time.
@@ -27,7 +28,8 @@ class VideoOut {
 
   // Creates the file. With exact set, the encoders run on this thread alone
   // and write no version, time or random identifier, so that the same
-  // frames and sound give the same bytes. False, with why, when it cannot.
+  // frames and sound give the same bytes. False, with why, when it cannot
+  // (also when the recording module is not installed).
   bool open(const std::string& path, bool exact, std::string* why);
   // The next frame: kVideoWidth × kVideoHeight pixels 0x00RRGGBB, rows top
   // to bottom.

@@ -18,6 +18,7 @@
 #include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/recorder.h"
+#include "platform/capture/video_module.h"
 #include "platform/capture/video_out.h"
 #include "platform/clock.h"
 #include "platform/exec.h"
@@ -59,7 +60,7 @@ const char kHelp[] =
     "  --video-out FILE  record what the magazine shows and plays to FILE: one\n"
     "                    640x480 frame per tick (50 a second) and the sound;\n"
     "                    .mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC) or\n"
-    "                    .webm (VP9, Opus)\n"
+    "                    .webm (VP9, Opus); needs the zorna-recorder package\n"
     "  --volume N        volume of the sound, 0 to 100 (default 100): scales\n"
     "                    the final mix, as played and in both files\n"
     "  --scale N         window scale on the desktop (default: the largest\n"
@@ -88,9 +89,10 @@ const char kHelp[] =
     "\n"
     "Keys on the desktop besides the magazine's: Pause starts and stops a\n"
     "recording (zorna-YYYYMMDD-HHMMSS.mkv in XDG_VIDEOS_DIR, else ~/Videos,\n"
-    "else the current directory); Print Screen writes the frame on view as\n"
-    "PNG (XDG_PICTURES_DIR, else ~/Pictures, else the current directory);\n"
-    "Alt+Return switches between a window and full screen.\n"
+    "else the current directory; like --video-out it needs zorna-recorder);\n"
+    "Print Screen writes the frame on view as PNG (XDG_PICTURES_DIR, else\n"
+    "~/Pictures, else the current directory); Alt+Return switches between a\n"
+    "window and full screen.\n"
     "\n"
     "Environment: ZORNA_FAULT=entry,... makes platform operations fail, for\n"
     "tests (see docs/headless.md).\n";
@@ -222,6 +224,8 @@ int start(int argc, char** argv) {
       g_options.video_out = take();
       if (!video_extension_known(g_options.video_out))
         usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
+      if (std::string why; !video_module_ready(&why))  // before any output or device is opened
+        fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
     } else if (arg == "--volume") {
       g_options.volume = whole_number(arg, take(), 0, 100);
     } else if (arg == "--scale") {

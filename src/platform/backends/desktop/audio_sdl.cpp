@@ -3,6 +3,7 @@
 
 #include "platform/audio_device/filter.h"
 #include "platform/backends/desktop/audio_output.h"
+#include "platform/backends/desktop/audio_quiet.h"
 
 namespace zorna::platform {
 namespace {
@@ -15,7 +16,11 @@ void pull(void*, Uint8* stream, int len) { g_render(reinterpret_cast<int16_t*>(s
 
 bool start_sdl_audio(RenderFrames render) {
   if (g_device) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  quiet_sound_library();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    say_no_audio_device();
+    return false;
+  }
   g_render = render;
   SDL_AudioSpec want{};
   want.freq = kMixRate;
@@ -27,6 +32,7 @@ bool start_sdl_audio(RenderFrames render) {
   g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!g_device) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    say_no_audio_device();
     return false;
   }
   SDL_PauseAudioDevice(g_device, 0);
