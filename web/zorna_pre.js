@@ -104,22 +104,31 @@ Module.onAbort = function () {
 // The window that has the input fills as much of the page as it can, whole:
 // at a whole factor of device pixels where that fills at least 3/4 of the
 // largest fitting size, else "sharp bilinear": repeated by the next whole
-// factor, then smoothed down to the fitting size. #screen has one backing
-// pixel per device pixel and is placed on whole device pixels, so the
+// factor, then smoothed down to the fitting size; centred on black. #screen
+// covers the page with one backing pixel per device pixel (as the browser
+// counts them for its box), so nothing rescales what is drawn, and the
 // pointer maps to the exact picture pixel at any device pixel ratio.
 var shown = { width: 640, height: 480 };
 var geometry = null;
 var screen2d = screenCanvas.getContext('2d');
 var larger = null;  // the picture repeated by the whole factor above a sharp fit
+var devicePage = null;  // the page's size in device pixels, as the browser has it
 function fitGeometry() {
   var dpr = window.devicePixelRatio || 1;
-  var pageW = Math.floor(document.documentElement.clientWidth * dpr + 0.01);
-  var pageH = Math.floor(document.documentElement.clientHeight * dpr + 0.01);
+  var b = screenCanvas.getBoundingClientRect();
+  var pageW = Math.round(b.width * dpr);
+  var pageH = Math.round(b.height * dpr);
+  // The browser's own count, where it agrees (an emulated ratio it may not
+  // know of).
+  if (devicePage && Math.abs(devicePage[0] - pageW) <= 2 && Math.abs(devicePage[1] - pageH) <= 2) {
+    pageW = devicePage[0];
+    pageH = devicePage[1];
+  }
   var w = shown.width;
   var h = shown.height;
   var fits = Math.min(pageW / w, pageH / h);
   var whole = Math.floor(fits);
-  var g = { dpr: dpr, w: w, h: h };
+  var g = { dpr: dpr, pageW: pageW, pageH: pageH, w: w, h: h };
   if (whole >= 1 && whole >= 0.75 * fits) {
     g.whole = true;
     g.factor = whole;
@@ -140,7 +149,7 @@ function draw() {
   if (!g) return;
   screen2d.imageSmoothingEnabled = false;
   if (g.whole) {
-    screen2d.drawImage(canvas, 0, 0, g.w, g.h, 0, 0, g.width, g.height);
+    screen2d.drawImage(canvas, 0, 0, g.w, g.h, g.left, g.top, g.width, g.height);
     return;
   }
   var lw = g.w * g.factor;
@@ -155,30 +164,31 @@ function draw() {
   l2d.drawImage(canvas, 0, 0, g.w, g.h, 0, 0, lw, lh);
   screen2d.imageSmoothingEnabled = true;
   screen2d.imageSmoothingQuality = 'low';
-  screen2d.drawImage(larger, 0, 0, lw, lh, 0, 0, g.width, g.height);
+  screen2d.drawImage(larger, 0, 0, lw, lh, g.left, g.top, g.width, g.height);
 }
 function fit() {
   var g = fitGeometry();
-  var s = screenCanvas.style;
-  s.left = g.left / g.dpr + 'px';
-  s.top = g.top / g.dpr + 'px';
-  s.width = g.width / g.dpr + 'px';
-  s.height = g.height / g.dpr + 'px';
-  if (screenCanvas.width !== g.width) screenCanvas.width = g.width;
-  if (screenCanvas.height !== g.height) screenCanvas.height = g.height;
+  if (screenCanvas.width !== g.pageW) screenCanvas.width = g.pageW;
+  if (screenCanvas.height !== g.pageH) screenCanvas.height = g.pageH;
+  screen2d.fillStyle = '#000';
+  screen2d.fillRect(0, 0, g.pageW, g.pageH);
   geometry = g;
   window.zornaFit = g;
   draw();
 }
-// A change of the ratio alone (a zoom, another display) fires no resize.
-function watchRatio() {
-  var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-  query.addEventListener('change', function () {
-    fit();
-    watchRatio();
-  }, { once: true });
+// The browser tells the box's size in device pixels (where the CSS size
+// times the ratio is not whole, only it knows how it rounds).
+if (typeof ResizeObserver === 'function') {
+  try {
+    new ResizeObserver(function (entries) {
+      var box = entries[0].devicePixelContentBoxSize;
+      devicePage = box ? [box[0].inlineSize, box[0].blockSize] : null;
+      fit();
+    }).observe(screenCanvas, { box: 'device-pixel-content-box' });
+  } catch (e) {
+    new ResizeObserver(fit).observe(screenCanvas);
+  }
 }
-watchRatio();
 window.addEventListener('resize', fit);
 window.addEventListener('orientationchange', fit);
 
@@ -187,8 +197,11 @@ window.addEventListener('orientationchange', fit);
 // past its size.
 Module.zornaPicturePoint = function (clientX, clientY) {
   var g = geometry || fitGeometry();
+  var b = screenCanvas.getBoundingClientRect();
+  var x = ((clientX - b.left) * g.pageW) / (b.width || 1);
+  var y = ((clientY - b.top) * g.pageH) / (b.height || 1);
   var scale = g.whole ? g.factor : g.width / g.w;
-  return [Math.floor((clientX * g.dpr - g.left) / scale), Math.floor((clientY * g.dpr - g.top) / scale)];
+  return [Math.floor((x - g.left) / scale), Math.floor((y - g.top) / scale)];
 };
 
 var context2d = null;
@@ -197,6 +210,12 @@ var fullscreen = 'not asked';  // then 'asked', 'refused' (no gesture yet), 'ask
 function askFullscreen() {
   var el = document.documentElement;
   if (document.fullscreenElement || !el.requestFullscreen) return;
+  // Without a gesture the browser refuses (and says so on the console):
+  // the reader's first click or key asks again.
+  if (navigator.userActivation && !navigator.userActivation.isActive) {
+    fullscreen = 'refused';
+    return;
+  }
   fullscreen = fullscreen === 'not asked' ? 'asked' : 'asked again';
   el.requestFullscreen().then(function () {
     if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
@@ -208,7 +227,7 @@ Module.zornaShow = function (rgba, width, height, ownScreen) {
   if (canvas.width !== width || canvas.height !== height || !image) {
     canvas.width = width;
     canvas.height = height;
-    context2d = canvas.getContext('2d');
+    context2d = canvas.getContext('2d', { willReadFrequently: true });
     image = context2d.createImageData(width, height);
     shown = { width: width, height: height };
     document.getElementById('loading').hidden = true;
@@ -312,7 +331,7 @@ var touch = {
       pointer(0, self.last, 0);
       pointer(1, self.last, 2);
     }, kLongPress);
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();
   },
   move: function (e) {
     if (e.pointerId !== this.id) return;
@@ -322,7 +341,9 @@ var touch = {
       clearTimeout(this.timer);
     }
     if (!this.moved || !running() || !geometry) return;
-    this.swiped += ((e.clientY - this.y) * geometry.dpr * geometry.h) / geometry.height;
+    var g = geometry;
+    var b = screenCanvas.getBoundingClientRect();
+    this.swiped += ((e.clientY - this.y) * g.pageH * g.h) / ((b.height || 1) * g.height);
     this.y = e.clientY;
     // The finger up moves the text up: the wheel down.
     for (; this.swiped <= -kSwipeNotch; this.swiped += kSwipeNotch) pointer(3, e, 0, -1);
@@ -351,7 +372,7 @@ var touch = {
 };
 // No clicks the browser makes up from touches.
 document.addEventListener('touchend', function (e) {
-  if (e.target.tagName !== 'BUTTON') e.preventDefault();
+  if (e.cancelable && e.target.tagName !== 'BUTTON') e.preventDefault();
 }, { capture: true, passive: false });
 
 // A key or button held when the page loses the focus is released.
