@@ -256,7 +256,7 @@ function gestureFullscreen() {
 // fractions of a CSS pixel that mouse events drop). The whole page counts:
 // the black border around an own screen too.
 function running() {
-  return Module.zornaRunning && !Module.zornaEnded && !replaying;
+  return Module.zornaRunning && !Module.zornaEnded;
 }
 function mods(e) {
   return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
@@ -574,7 +574,8 @@ Module.zornaAudio = (function () {
   }
 
   function gesture() {
-    if (!on) return;
+    // A touch's press is no gesture yet, its release is.
+    if (!on || (navigator.userActivation && !navigator.userActivation.isActive)) return;
     if (!ctx) {
       ctx = new AudioContext({ sampleRate: rate });
       if (ctx.audioWorklet) worklet();

@@ -591,6 +591,7 @@ test('the end: full screen is left, a card says so, and its button starts the ma
   const { page, errors } = await open();
   await clickPicture(page, ...kRun);
   await reached(page, 'intro');
+  assert.equal(await page.evaluate(() => !!document.fullscreenElement), true);
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.zornaCardShown !== undefined, { timeout: 20000 });
   assert.equal(await page.evaluate(() => window.zornaCardShown), 'The magazine has ended');
