@@ -455,7 +455,7 @@ test('make web-serve sends the compressed copies with their Content-Encoding', a
 // counts the bytes as they come, and the page that reaches the options
 // window transfers at most 1.5 MB. (How long that takes is a benchmark
 // figure: scripts/web-bench.sh.)
-test('loading: a progress bar over a slow link; at most 1.5 MB transferred to the options window', async () => {
+test('loading: a progress bar over a slow link; at most 1.5 MB transferred to the options window', async (t) => {
   const before = async (page) => {
     await page.emulateNetworkConditions({ download: 10e6 / 8, upload: 10e6 / 8, latency: 100 });
     await page.evaluateOnNewDocument(() => {
@@ -483,7 +483,7 @@ test('loading: a progress bar over a slow link; at most 1.5 MB transferred to th
   assert.ok(between.some(([, , w]) => w !== '0%' && w !== '100.0%'));
   assert.equal(samples[samples.length - 1][0], total);
   assert.ok(transferred > 0 && transferred <= 1.5e6, `${transferred} bytes`);
-  console.log(`# slow link: options window after ${Math.round(ms)} ms, ${transferred} bytes transferred`);
+  t.diagnostic(`slow link: options window after ${Math.round(ms)} ms, ${transferred} bytes transferred`);
   assert.deepEqual(errors, []);
   await page.closeAll();
 });
