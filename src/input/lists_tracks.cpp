@@ -208,7 +208,7 @@ void switch_track(int32_t track) {
 }
 
 void report_reader_place() {
-  char place[16] = "intro";
+  char place[24] = "intro";
   const bool article = flag_article_inside == 1 && flag_intro_inside != 1;
   if (article && flag_scene_back_from_article == 1)
     std::snprintf(place, sizeof place, "scene/%d", articles_count_scene / kEntryStep + 1);
