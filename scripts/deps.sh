@@ -38,9 +38,10 @@ for extra in ${ZORNA_DEPS:-}; do
     pkgcheck) packages+=(desktop-file-utils appstream man-db groff-base) ;;
     # emscripten: the compiler; node-acorn: emcc needs it; dpkg-dev: unpacks
     # the libopenmpt and zlib sources; chromium, npm: the browser tests
-    # (npm only where node came without it); python3: the local web server.
+    # (npm only where node came without it); python3: the local web server;
+    # brotli: the page's brotli copies (the web app's PNG icons come from librsvg2-bin, above).
     web)
-      packages+=(emscripten node-acorn dpkg-dev chromium python3)
+      packages+=(emscripten node-acorn dpkg-dev chromium python3 brotli)
       command -v npm >/dev/null || packages+=(npm)
       ;;
     video) packages+=(ffmpeg) ;;
