@@ -212,6 +212,11 @@ const MappingCase kMappingCases[] = {
     {"left_top_outside", 32, -5, -7, 3, 2, 0, 0, 8, 9, 0, 0, 3, 2, 5, 7, 7, 8},
     {"right_bottom_outside", 32, 636, 470, 650, 500, 0, 0, 14, 30, 636, 470, 640, 480, 0, 0, 3, 9},
     {"stretched_twice", 16, 0, 0, 8, 8, 0, 0, 4, 4, 0, 0, 8, 8, 0, 0, 3, 3},
+    // One texel a pixel from fractional edges, wrapping across: the texel
+    // index steps by one; and a row start just past an integer, where each
+    // row is computed on its own.
+    {"one_to_one_offset", 32, 3.25f, 7.75f, 43.25f, 27.75f, 5.5f, 2.125f, 45.5f, 22.125f, 3, 8, 43, 28, 5, 2, 12, 21},
+    {"one_to_one_near_integer", 16, 10, 20, 14, 22, 0, 0.5f + 0x1p-22f, 4, 2.5f + 0x1p-22f, 10, 20, 14, 22, 0, 1, 3, 2},
 };
 
 void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }

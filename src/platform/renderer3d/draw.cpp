@@ -2,6 +2,8 @@
 // between the constant-shade span kernels and per-pixel Gouraud shading.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/graphics.h"
 #include "platform/memory.h"
@@ -48,6 +50,23 @@ struct Axis {
   Axis(float edge0, float edge1, float tex0, float tex1)
       : e0(edge0), t0(tex0), scale((double(tex1) - tex0) / (double(edge1) - edge0)) {}
   double at(int p) const { return t0 + (p + 0.5 - e0) * scale; }
+
+  // Where the side maps one texel to one pixel, floor(at(p)) for the n
+  // pixels from p0 on is first + 0, 1, 2 ...: true with *first set when
+  // that holds. With the edges, texel coordinates and pixels below 2^20 in
+  // size, at(p) is t0 + p + 0.5 - e0 within 2^-31 (two roundings in double),
+  // so at(p0 + i) is at(p0) + i within 2^-30, and the floors step by one
+  // as long as at(p0) keeps 2^-20 away from an integer. Nearer than that,
+  // or off this range, each pixel's coordinate is computed on its own.
+  bool unit_steps(int p0, int n, int64_t* first) const {
+    constexpr double kRange = 0x1p20, kMargin = 0x1p-20;
+    if (scale != 1.0 || !(std::fabs(e0) < kRange && std::fabs(t0) < kRange)) return false;
+    if (std::abs(int64_t(p0)) + n >= int64_t(kRange)) return false;
+    const double c = at(p0), f = std::floor(c);
+    if (c - f < kMargin || c - f > 1.0 - kMargin) return false;
+    *first = static_cast<int64_t>(f);
+    return true;
+  }
 };
 
 bool finite(const W3D_Vertex& v) {
@@ -76,6 +95,12 @@ w3d::Shade gouraud(const W3D_Vertex* v, double s, double t, bool blend) {
 // The texel column of each of the n pixels from px0; true when they are
 // consecutive, so that a texel row can be read in place.
 bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t* cols) {
+  int64_t first = 0;
+  if (across.unit_steps(px0, n, &first)) {
+    const uint32_t start = static_cast<uint32_t>(static_cast<uint64_t>(first) & (width - 1));
+    for (int i = 0; i < n; ++i) cols[i] = (start + uint32_t(i)) & (width - 1);
+    return start + uint32_t(n) <= width;
+  }
   bool contiguous = true;
   for (int i = 0; i < n; ++i) {
     cols[i] = wrap(across.at(px0 + i), width);
@@ -83,6 +108,23 @@ bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t*
   }
   return contiguous;
 }
+
+// The texel row of each pixel row from py0 on: stepped by one where the
+// side maps one texel to one pixel, else computed for each row.
+struct TexelRows {
+  const Axis& down;
+  uint32_t height;
+  int py0;
+  bool stepped;
+  int64_t first = 0;
+  TexelRows(const Axis& d, uint32_t h, int p0, int n) : down(d), height(h), py0(p0) {
+    stepped = down.unit_steps(p0, n, &first);
+  }
+  uint32_t at(int py) const {
+    if (stepped) return static_cast<uint32_t>(static_cast<uint64_t>(first + (py - py0)) & (height - 1));
+    return wrap(down.at(py), height);
+  }
+};
 
 // Format 3's converted copy, made at its first draw; none when memory is
 // short (the texture is then drawn from its image).
@@ -153,8 +195,9 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   convert_on_first_draw(tex);
 
   const size_t stride = static_cast<size_t>(bm.width);
+  const TexelRows rows(down, tex.height, py0, py1 - py0);
   for (int py = py0; py < py1; ++py) {
-    const uint32_t trow_index = wrap(down.at(py), tex.height);
+    const uint32_t trow_index = rows.at(py);
     uint32_t* drow = bm.pixels.data() + size_t(py + c->yoffset) * stride + px0;
     // With blending on only the row's opaque extent can change anything.
     int first = 0, end = n;
