@@ -138,8 +138,8 @@ void convert_on_first_draw(W3D_Texture& tex) {
 // first pixel: the converted copy in place when the columns are
 // consecutive, else collected into the context's scratch (converted from
 // the image for a texture without a copy).
-const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row, bool contiguous, int first,
-                           int end) {
+const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, w3d::ExpandFn expand, uint32_t row,
+                           bool contiguous, int first, int end) {
   const uint32_t* cols = c->columns.data();
   uint32_t* out = c->gathered.data();
   if (tex.texels) {
@@ -150,7 +150,7 @@ const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row,
   }
   const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
   if (contiguous) {
-    w3d::expand_words(tex.format, words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
+    expand(words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
   } else {
     for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
   }
@@ -193,6 +193,8 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
       w3d::plan_span({tl.color.r, tl.color.g, tl.color.b, tl.color.a, blend}, tex.has_transparent);
   if (uniform && op.kind == w3d::SpanKind::kNone) return W3D_SUCCESS;
   convert_on_first_draw(tex);
+  const w3d::SpanFn span = w3d::span_kernel(op);
+  const w3d::ExpandFn expand = w3d::expand_kernel(tex.format);
 
   const size_t stride = static_cast<size_t>(bm.width);
   const TexelRows rows(down, tex.height, py0, py1 - py0);
@@ -209,9 +211,9 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
         end = std::clamp(int(e.end) - int(cols[0]), first, n);
       }
     }
-    const uint32_t* src = row_texels(c, tex, trow_index, contiguous, first, end);
+    const uint32_t* src = row_texels(c, tex, expand, trow_index, contiguous, first, end);
     if (uniform) {
-      w3d::draw_span(drow + first, src + first, end - first, op);
+      if (span) span(drow + first, src + first, end - first, op);
       continue;
     }
     const double t = (py + 0.5 - tl.y) / (double(br.y) - tl.y);

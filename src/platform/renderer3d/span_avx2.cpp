@@ -1,11 +1,14 @@
 // The AVX2 kernels, taken at run time where the processor has AVX2: the
 // SSE2 kernels' float operations on eight pixels at a time (no fused
-// multiply-add: the target is AVX2 alone and contraction is off), and the
-// row conversions sixteen words at a time.
+// multiply-add: the target is AVX2 alone and contraction is off), their
+// integer kernels on eight pixels, and the row conversions sixteen words
+// at a time.
 #include "platform/renderer3d/kernels.h"
 
 #if ZORNA_W3D_AVX2
 #include <immintrin.h>
+
+#include <utility>
 
 #define ZORNA_AVX2 __attribute__((target("avx2")))
 
@@ -86,6 +89,50 @@ ZORNA_AVX2 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const Span
   (Masked ? kTails.blend_masked : kTails.blend)(dst + i, tex + i, n - i, op);
 }
 
+// The integer kernels of a StepPlan on eight pixels at a time (see the
+// SSE2 kernels).
+template <int N, bool Falling>
+ZORNA_AVX2 __m256i steps_of(__m256i x, const __m256i* limit) {
+  const __m256i biased = _mm256_xor_si256(x, _mm256_set1_epi8(static_cast<char>(0x80)));
+  __m256i out = Falling ? x : _mm256_setzero_si256();
+  for (int j = 0; j < N; ++j) {
+    const __m256i reached = _mm256_cmpgt_epi8(biased, limit[j]);  // -1 where reached
+    out = Falling ? _mm256_add_epi8(out, reached) : _mm256_sub_epi8(out, reached);
+  }
+  return Falling ? _mm256_and_si256(out, _mm256_set1_epi32(0xFFFFFF)) : out;
+}
+
+template <int N, bool Falling, bool FromDest, bool Masked>
+ZORNA_AVX2 void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  __m256i limit[N > 0 ? N : 1];
+  for (int j = 0; j < N; ++j) limit[j] = _mm256_set1_epi32(static_cast<int>(op.steps.limit[j]));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i t = FromDest && !Masked ? _mm256_setzero_si256() : load(tex + i);
+    const __m256i d = FromDest || Masked ? load(dst + i) : _mm256_setzero_si256();
+    __m256i out = steps_of<N, Falling>(FromDest ? d : t, limit);
+    if (Masked) out = select_opaque(t, out, d);
+    store(dst + i, out);
+  }
+  kTails.steps[FromDest][Masked](dst + i, tex + i, n - i, op);
+}
+
+template <int N, bool FromDest, bool Masked>
+ZORNA_AVX2 void steps_count(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  (op.steps.falling ? steps_loop<N, true, FromDest, Masked> : steps_loop<N, false, FromDest, Masked>)(dst, tex, n, op);
+}
+
+template <bool FromDest, bool Masked, int... N>
+void steps_dispatch(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op, std::integer_sequence<int, N...>) {
+  static constexpr SpanKernel table[] = {steps_count<N, FromDest, Masked>...};
+  table[op.steps.count](dst, tex, n, op);
+}
+
+template <bool FromDest, bool Masked>
+void steps_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  steps_dispatch<FromDest, Masked>(dst, tex, n, op, std::make_integer_sequence<int, kMaxSteps + 1>());
+}
+
 // Sixteen big-endian words in 16-bit lanes, byte-swapped, with their
 // 64-bit quarters ordered 0, 2, 1, 3 so that the in-lane unpacks below give
 // texels 0-7 and 8-15.
@@ -122,8 +169,14 @@ ZORNA_AVX2 void expand(const uint8_t* words, int n, uint32_t* out) {
 
 }  // namespace
 
-const Kernels kAvx2Kernels = {replace_span<false>, replace_span<true>, blend_span<false>, blend_span<true>,
-                              expand<false>, expand<true>};
+const Kernels kAvx2Kernels = {replace_span<false>,
+                              replace_span<true>,
+                              blend_span<false>,
+                              blend_span<true>,
+                              {{steps_span<false, false>, steps_span<false, true>},
+                               {steps_span<true, false>, steps_span<true, true>}},
+                              expand<false>,
+                              expand<true>};
 
 }  // namespace zorna::w3d
 

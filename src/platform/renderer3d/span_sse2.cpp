@@ -1,9 +1,13 @@
 // The SSE2 kernels: the same float operations as shade_pixel, four pixels
-// at a time, and the row conversions eight words at a time.
+// at a time, the integer kernels of the shades that have one, and the row
+// conversions eight words at a time. The browser build compiles these too,
+// as WebAssembly SIMD.
 #include "platform/renderer3d/kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include <utility>
 
 namespace zorna::w3d {
 namespace {
@@ -95,6 +99,51 @@ void blend_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
   portable_span(dst + i, tex + i, n - i, op);
 }
 
+// The integer kernels of a StepPlan: each channel byte x of four pixels
+// counts the thresholds it has reached, one signed byte compare each
+// (x XOR 0x80 against theta - 1 XOR 0x80), sixteen channels at a time.
+template <int N, bool Falling>
+__m128i steps_of(__m128i x, const __m128i* limit) {
+  const __m128i biased = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
+  __m128i out = Falling ? x : _mm_setzero_si128();
+  for (int j = 0; j < N; ++j) {
+    const __m128i reached = _mm_cmpgt_epi8(biased, limit[j]);  // -1 where reached
+    out = Falling ? _mm_add_epi8(out, reached) : _mm_sub_epi8(out, reached);
+  }
+  return Falling ? _mm_and_si128(out, _mm_set1_epi32(0xFFFFFF)) : out;
+}
+
+template <int N, bool Falling, bool FromDest, bool Masked>
+void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  __m128i limit[N > 0 ? N : 1];
+  for (int j = 0; j < N; ++j) limit[j] = _mm_set1_epi32(static_cast<int>(op.steps.limit[j]));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = FromDest && !Masked ? __m128i{} : load(tex + i);
+    const __m128i d = FromDest || Masked ? load(dst + i) : __m128i{};
+    __m128i out = steps_of<N, Falling>(FromDest ? d : t, limit);
+    if (Masked) out = select_opaque(t, out, d);
+    store(dst + i, out);
+  }
+  portable_span(dst + i, tex + i, n - i, op);
+}
+
+template <int N, bool FromDest, bool Masked>
+void steps_count(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  (op.steps.falling ? steps_loop<N, true, FromDest, Masked> : steps_loop<N, false, FromDest, Masked>)(dst, tex, n, op);
+}
+
+template <bool FromDest, bool Masked, int... N>
+void steps_dispatch(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op, std::integer_sequence<int, N...>) {
+  static constexpr SpanKernel table[] = {steps_count<N, FromDest, Masked>...};
+  table[op.steps.count](dst, tex, n, op);
+}
+
+template <bool FromDest, bool Masked>
+void steps_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  steps_dispatch<FromDest, Masked>(dst, tex, n, op, std::make_integer_sequence<int, kMaxSteps + 1>());
+}
+
 // Eight big-endian words in 16-bit lanes, byte-swapped. A 5-bit v widens
 // to (v * 33) >> 2 = v << 3 | v >> 2, a 6-bit one to (v * 65) >> 4.
 __m128i words_at(const uint8_t* p) {
@@ -126,8 +175,14 @@ void expand(const uint8_t* words, int n, uint32_t* out) {
 
 }  // namespace
 
-const Kernels kSse2Kernels = {replace_span<false>, replace_span<true>, blend_span<false>, blend_span<true>,
-                              expand<false>, expand<true>};
+const Kernels kSse2Kernels = {replace_span<false>,
+                              replace_span<true>,
+                              blend_span<false>,
+                              blend_span<true>,
+                              {{steps_span<false, false>, steps_span<false, true>},
+                               {steps_span<true, false>, steps_span<true, true>}},
+                              expand<false>,
+                              expand<true>};
 
 }  // namespace zorna::w3d
 
