@@ -281,9 +281,11 @@ TEST(Renderer, OpaqueTexelsInsideTransparentRowsKeepTheirPlace) {
     }
 }
 
-// An opaque picture is converted when first drawn; where memory for that
-// copy is short it is drawn from its words instead, with the same pixels.
-// In place, stretched, wrapped, blended and opaque.
+// An opaque picture gets its converted copy when first drawn, converted at
+// the first draw that reads it (not at colour 0, where the result is the
+// destination's alone); where memory for that copy is short it is drawn
+// from its words instead, with the same pixels. At colour 0, then in place,
+// stretched, wrapped, blended and opaque.
 TEST(Renderer, OpaquePictureWithoutRoomForItsCopyDrawsTheSame) {
   std::vector<uint32_t> frames[2];
   for (bool short_of_memory : {false, true}) {
@@ -295,7 +297,8 @@ TEST(Renderer, OpaquePictureWithoutRoomForItsCopyDrawsTheSame) {
       return uint16_t(seed >> 16);
     });
     // Each draw tries for the copy again.
-    if (short_of_memory) platform::parse_faults("alloc:1,alloc:2,alloc:3", nullptr);
+    if (short_of_memory) platform::parse_faults("alloc:1,alloc:2,alloc:3,alloc:4", nullptr);
+    canvas.draw(t, 0, 0, 64, 32, 0, 0, 64, 32, 0.0f, kFull);
     canvas.draw(t, 0, 0, 64, 32, 0, 0, 64, 32, kFull, 1.0f);
     canvas.draw(t, 70, 0, 200, 45, 3, 0, 40, 20, kFull, 0.5f);
     canvas.draw(t, 0, 50, 203, 83, 10, 5, 213, 38, 0.5f, kFull);

@@ -126,12 +126,19 @@ struct TexelRows {
   }
 };
 
-// Format 3's converted copy, made at its first draw; none when memory is
-// short (the texture is then drawn from its image).
-void convert_on_first_draw(W3D_Texture& tex) {
-  if (tex.format != W3D_R5G6B5 || tex.texels) return;
-  tex.texels.reset(static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
-  if (tex.texels) w3d::expand_words(tex.format, tex.image, int(tex.width * tex.height), tex.texels.get());
+// Format 3's converted copy: its memory is asked for at each draw until it
+// is had (none when memory is short: the texture is then drawn from its
+// image), its texels converted at the first draw that reads them.
+void copy_on_draw(W3D_Texture& tex, bool reads_texels) {
+  if (tex.format != W3D_R5G6B5) return;
+  if (!tex.texels) {
+    tex.texels.reset(static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
+    tex.texels_converted = false;
+  }
+  if (tex.texels && reads_texels && !tex.texels_converted) {
+    w3d::expand_words(tex.format, tex.image, int(tex.width * tex.height), tex.texels.get());
+    tex.texels_converted = true;
+  }
 }
 
 // The texels under pixels [first, end) of a row, indexed from the span's
@@ -192,7 +199,10 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const w3d::SpanOp op =
       w3d::plan_span({tl.color.r, tl.color.g, tl.color.b, tl.color.a, blend}, tex.has_transparent);
   if (uniform && op.kind == w3d::SpanKind::kNone) return W3D_SUCCESS;
-  convert_on_first_draw(tex);
+  // At colour 0 over opaque texels the result is the destination's alone.
+  const bool reads_texels = !(uniform && op.integer && op.steps.from_dest && !op.masked);
+  copy_on_draw(tex, reads_texels);
+  if (blend) w3d::find_extents(tex);
   const w3d::SpanFn span = w3d::span_kernel(op);
   const w3d::ExpandFn expand = w3d::expand_kernel(tex.format);
 
@@ -211,9 +221,9 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
         end = std::clamp(int(e.end) - int(cols[0]), first, n);
       }
     }
-    const uint32_t* src = row_texels(c, tex, expand, trow_index, contiguous, first, end);
+    const uint32_t* src = reads_texels ? row_texels(c, tex, expand, trow_index, contiguous, first, end) : nullptr;
     if (uniform) {
-      if (span) span(drow + first, src + first, end - first, op);
+      if (span) span(drow + first, src ? src + first : nullptr, end - first, op);
       continue;
     }
     const double t = (py + 0.5 - tl.y) / (double(br.y) - tl.y);

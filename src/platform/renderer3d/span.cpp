@@ -70,11 +70,21 @@ void portable_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) 
   for (int i = 0; i < n; ++i) dst[i] = shade_pixel(tex[i], dst[i], op.shade);
 }
 
+namespace {
+
+// The definition where the texels are opaque and do not count (colour 0):
+// the texel row is not read.
+void portable_dest_span(uint32_t* dst, const uint32_t*, int n, const SpanOp& op) {
+  for (int i = 0; i < n; ++i) dst[i] = shade_pixel(kOpaque, dst[i], op.shade);
+}
+
+}  // namespace
+
 const Kernels kPortableKernels = {portable_span,
                                   portable_span,
                                   portable_span,
                                   portable_span,
-                                  {{portable_span, portable_span}, {portable_span, portable_span}},
+                                  {{portable_span, portable_span}, {portable_dest_span, portable_span}},
                                   portable_expand_a1r5g5b5,
                                   portable_expand_r5g6b5};
 

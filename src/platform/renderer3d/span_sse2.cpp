@@ -125,7 +125,8 @@ void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
     if (Masked) out = select_opaque(t, out, d);
     store(dst + i, out);
   }
-  portable_span(dst + i, tex + i, n - i, op);
+  // Without a mask the destination's kernel has no texels to read.
+  kPortableKernels.steps[FromDest][Masked](dst + i, FromDest && !Masked ? tex : tex + i, n - i, op);
 }
 
 template <int N, bool FromDest, bool Masked>

@@ -18,19 +18,7 @@ namespace {
 // Format 3: every texel is opaque, every row drawn whole.
 void opaque_extents(W3D_Texture& t) {
   for (uint32_t y = 0; y < t.height; ++y) t.extents[y] = {0, static_cast<uint16_t>(t.width)};
-}
-
-// Format 2: each row's opaque extent, from its first and last word with
-// the alpha bit (bit 7 of the first byte) set.
-void find_extents(W3D_Texture& t) {
-  t.has_transparent = true;
-  for (uint32_t y = 0; y < t.height; ++y) {
-    const uint8_t* row = t.image + 2 * size_t(y) * t.width;
-    uint32_t first = 0, end = t.width;
-    while (first < t.width && !(row[2 * first] & 0x80)) ++first;
-    while (end > first && !(row[2 * (end - 1)] & 0x80)) --end;
-    t.extents[y] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
-  }
+  t.extents_found = true;
 }
 
 bool power_of_two(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
@@ -58,7 +46,10 @@ W3D_Texture* make_texture(W3D_Context* c, const void* image, uint32_t format, ui
   t->format = format;
   t->image = static_cast<const uint8_t*>(image);
   t->tables = &w3d::texel_tables(format);
-  format == W3D_R5G6B5 ? opaque_extents(*t) : find_extents(*t);
+  if (format == W3D_R5G6B5)
+    opaque_extents(*t);
+  else
+    t->has_transparent = true;
   t->owner = c;
   t->next = c->textures;
   if (c->textures) c->textures->prev = t.get();
@@ -83,6 +74,20 @@ namespace w3d {
 bool valid_target(const BitMap* bm, int32_t yoffset) {
   return bm && bm->width > 0 && bm->height > 0 && bm->pixels.size() >= size_t(bm->width) * size_t(bm->height) &&
          yoffset >= 0 && yoffset < bm->height;
+}
+
+// Format 2: each row's opaque extent, from its first and last word with
+// the alpha bit (bit 7 of the first byte) set.
+void find_extents(W3D_Texture& t) {
+  if (t.extents_found) return;
+  for (uint32_t y = 0; y < t.height; ++y) {
+    const uint8_t* row = t.image + 2 * size_t(y) * t.width;
+    uint32_t first = 0, end = t.width;
+    while (first < t.width && !(row[2 * first] & 0x80)) ++first;
+    while (end > first && !(row[2 * (end - 1)] & 0x80)) --end;
+    t.extents[y] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
+  }
+  t.extents_found = true;
 }
 
 bool fit_scratch(W3D_Context* c, int n) {
