@@ -60,73 +60,90 @@ __m128i select_opaque(__m128i t, __m128i out, __m128i d) {
   return _mm_or_si128(_mm_and_si128(m, out), _mm_andnot_si128(m, d));
 }
 
-// o = t * c on four pixels. Masked kernels select without branching:
-// transparent and opaque texels alternate too often for a branch to be
-// predicted.
-template <bool Masked>
-void replace_block(uint32_t* dst, const uint32_t* tex, const Channels& ca) {
-  const __m128i t = load(tex);
-  __m128i out = pack(scaled(t, ca));
-  if (Masked) out = select_opaque(t, out, load(dst));
-  store(dst, out);
+// Runs block(t, d), the new value of four destination pixels from their
+// texels and themselves, over a span. Each result depends only on its own
+// texel and the destination as it was, so a span that does not end on a
+// block ends with the last four pixels again, loaded before any was
+// written: the pixels drawn twice get the same values. Spans of fewer than
+// four pixels go to the plain loop `tail`.
+template <bool NeedTex, bool NeedDst, class Block>
+inline void each_block(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op, SpanKernel tail,
+                       const Block& block) {
+  if (n < 4) {
+    tail(dst, tex, n, op);
+    return;
+  }
+  const __m128i t_last = NeedTex ? load(tex + n - 4) : __m128i{};
+  const __m128i d_last = NeedDst ? load(dst + n - 4) : __m128i{};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = NeedTex ? load(tex + i) : __m128i{};
+    const __m128i d = NeedDst ? load(dst + i) : __m128i{};
+    store(dst + i, block(t, d));
+  }
+  if (i < n) store(dst + n - 4, block(t_last, d_last));
 }
 
-// o = t * (c * a) + d * (1 - a) on four pixels.
+// o = t * c. Masked kernels select without branching: transparent and
+// opaque texels alternate too often for a branch to be predicted.
 template <bool Masked>
-void blend_block(uint32_t* dst, const uint32_t* tex, const Channels& ca, const Channels& k) {
-  const __m128i t = load(tex);
-  const __m128i d = load(dst);
-  const Channels s = scaled(t, ca), e = scaled(d, k);
-  __m128i out = pack({_mm_add_ps(s.r, e.r), _mm_add_ps(s.g, e.g), _mm_add_ps(s.b, e.b)});
-  if (Masked) out = select_opaque(t, out, d);
-  store(dst, out);
-}
+struct ReplaceBlock {
+  Channels ca;
+  __m128i operator()(__m128i t, __m128i d) const {
+    const __m128i out = pack(scaled(t, ca));
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
+
+// o = t * (c * a) + d * (1 - a).
+template <bool Masked>
+struct BlendBlock {
+  Channels ca, k;
+  __m128i operator()(__m128i t, __m128i d) const {
+    const Channels s = scaled(t, ca), e = scaled(d, k);
+    const __m128i out = pack({_mm_add_ps(s.r, e.r), _mm_add_ps(s.g, e.g), _mm_add_ps(s.b, e.b)});
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
 
 template <bool Masked>
 void replace_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) replace_block<Masked>(dst + i, tex + i, ca);
-  portable_span(dst + i, tex + i, n - i, op);
+  each_block<true, Masked>(dst, tex, n, op, portable_span, ReplaceBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2])});
 }
 
 template <bool Masked>
 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
-  const Channels k = factors(op.k, op.k, op.k);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) blend_block<Masked>(dst + i, tex + i, ca, k);
-  portable_span(dst + i, tex + i, n - i, op);
+  each_block<true, true>(dst, tex, n, op, portable_span,
+                         BlendBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2]), factors(op.k, op.k, op.k)});
 }
 
 // The integer kernels of a StepPlan: each channel byte x of four pixels
 // counts the thresholds it has reached, one signed byte compare each
 // (x XOR 0x80 against theta - 1 XOR 0x80), sixteen channels at a time.
-template <int N, bool Falling>
-__m128i steps_of(__m128i x, const __m128i* limit) {
-  const __m128i biased = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
-  __m128i out = Falling ? x : _mm_setzero_si128();
-  for (int j = 0; j < N; ++j) {
-    const __m128i reached = _mm_cmpgt_epi8(biased, limit[j]);  // -1 where reached
-    out = Falling ? _mm_add_epi8(out, reached) : _mm_sub_epi8(out, reached);
+template <int N, bool Falling, bool FromDest, bool Masked>
+struct StepsBlock {
+  __m128i limit[N > 0 ? N : 1];
+  explicit StepsBlock(const StepPlan& plan) {
+    for (int j = 0; j < N; ++j) limit[j] = _mm_set1_epi32(static_cast<int>(plan.limit[j]));
   }
-  return Falling ? _mm_and_si128(out, _mm_set1_epi32(0xFFFFFF)) : out;
-}
+  __m128i operator()(__m128i t, __m128i d) const {
+    const __m128i x = FromDest ? d : t;
+    const __m128i biased = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
+    __m128i out = Falling ? x : _mm_setzero_si128();
+    for (int j = 0; j < N; ++j) {
+      const __m128i reached = _mm_cmpgt_epi8(biased, limit[j]);  // -1 where reached
+      out = Falling ? _mm_add_epi8(out, reached) : _mm_sub_epi8(out, reached);
+    }
+    if (Falling) out = _mm_and_si128(out, _mm_set1_epi32(0xFFFFFF));
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
 
+// Without a mask the destination's kernel has no texels to read.
 template <int N, bool Falling, bool FromDest, bool Masked>
 void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  __m128i limit[N > 0 ? N : 1];
-  for (int j = 0; j < N; ++j) limit[j] = _mm_set1_epi32(static_cast<int>(op.steps.limit[j]));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i t = FromDest && !Masked ? __m128i{} : load(tex + i);
-    const __m128i d = FromDest || Masked ? load(dst + i) : __m128i{};
-    __m128i out = steps_of<N, Falling>(FromDest ? d : t, limit);
-    if (Masked) out = select_opaque(t, out, d);
-    store(dst + i, out);
-  }
-  // Without a mask the destination's kernel has no texels to read.
-  kPortableKernels.steps[FromDest][Masked](dst + i, FromDest && !Masked ? tex : tex + i, n - i, op);
+  each_block<!FromDest || Masked, FromDest || Masked>(dst, tex, n, op, kPortableKernels.steps[FromDest][Masked],
+                                                     StepsBlock<N, Falling, FromDest, Masked>(op.steps));
 }
 
 template <int N, bool FromDest, bool Masked>
