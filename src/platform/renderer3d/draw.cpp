@@ -208,6 +208,17 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
 
   const size_t stride = static_cast<size_t>(bm.width);
   const TexelRows rows(down, tex.height, py0, py1 - py0);
+  uint32_t* const drow0 = bm.pixels.data() + size_t(py0 + c->yoffset) * stride + px0;
+  // An opaque picture drawn with one shade, one texel a pixel down and in
+  // place across, from its copy: whole rows, nothing to look up per row.
+  if (uniform && contiguous && rows.stepped && !tex.has_transparent && (tex.texels || !reads_texels)) {
+    if (!span) return W3D_SUCCESS;
+    for (int py = py0; py < py1; ++py) {
+      const uint32_t* src = reads_texels ? tex.texels.get() + size_t(rows.at(py)) * tex.width + cols[0] : nullptr;
+      span(drow0 + size_t(py - py0) * stride, src, n, op);
+    }
+    return W3D_SUCCESS;
+  }
   for (int py = py0; py < py1; ++py) {
     const uint32_t trow_index = rows.at(py);
     uint32_t* drow = bm.pixels.data() + size_t(py + c->yoffset) * stride + px0;

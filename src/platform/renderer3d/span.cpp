@@ -78,13 +78,17 @@ void portable_dest_span(uint32_t* dst, const uint32_t*, int n, const SpanOp& op)
   for (int i = 0; i < n; ++i) dst[i] = shade_pixel(kOpaque, dst[i], op.shade);
 }
 
+SpanKernel portable_steps(const StepPlan& plan, bool masked) {
+  return plan.from_dest && !masked ? portable_dest_span : portable_span;
+}
+
 }  // namespace
 
 const Kernels kPortableKernels = {portable_span,
                                   portable_span,
                                   portable_span,
                                   portable_span,
-                                  {{portable_span, portable_span}, {portable_dest_span, portable_span}},
+                                  portable_steps,
                                   portable_expand_a1r5g5b5,
                                   portable_expand_r5g6b5};
 
@@ -251,7 +255,7 @@ const Kernels& kernels() { return *built(span_path()); }
 SpanFn span_kernel(const SpanOp& op) {
   const Kernels& k = kernels();
   if (op.integer && (op.kind == SpanKind::kReplace || op.kind == SpanKind::kBlend))
-    return k.steps[op.steps.from_dest][op.masked];
+    return k.steps(op.steps, op.masked);
   switch (op.kind) {
     case SpanKind::kNone: return nullptr;
     case SpanKind::kReplace: return op.masked ? k.replace_masked : k.replace;

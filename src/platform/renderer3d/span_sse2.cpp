@@ -7,6 +7,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
+#include <array>
 #include <utility>
 
 namespace zorna::w3d {
@@ -142,24 +143,27 @@ struct StepsBlock {
 // Without a mask the destination's kernel has no texels to read.
 template <int N, bool Falling, bool FromDest, bool Masked>
 void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  each_block<!FromDest || Masked, FromDest || Masked>(dst, tex, n, op, kPortableKernels.steps[FromDest][Masked],
+  each_block<!FromDest || Masked, FromDest || Masked>(dst, tex, n, op, kPortableKernels.steps(op.steps, Masked),
                                                      StepsBlock<N, Falling, FromDest, Masked>(op.steps));
 }
 
-template <int N, bool FromDest, bool Masked>
-void steps_count(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  (op.steps.falling ? steps_loop<N, true, FromDest, Masked> : steps_loop<N, false, FromDest, Masked>)(dst, tex, n, op);
+// The loop for each number of thresholds, falling or rising, per kind.
+template <bool FromDest, bool Masked, bool Falling, int... N>
+constexpr std::array<SpanKernel, sizeof...(N)> loops(std::integer_sequence<int, N...>) {
+  return {{steps_loop<N, Falling, FromDest, Masked>...}};
 }
-
-template <bool FromDest, bool Masked, int... N>
-void steps_dispatch(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op, std::integer_sequence<int, N...>) {
-  static constexpr SpanKernel table[] = {steps_count<N, FromDest, Masked>...};
-  table[op.steps.count](dst, tex, n, op);
-}
+template <bool FromDest, bool Masked, bool Falling>
+constexpr std::array<SpanKernel, kMaxSteps + 1> kLoops =
+    loops<FromDest, Masked, Falling>(std::make_integer_sequence<int, kMaxSteps + 1>());
 
 template <bool FromDest, bool Masked>
-void steps_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  steps_dispatch<FromDest, Masked>(dst, tex, n, op, std::make_integer_sequence<int, kMaxSteps + 1>());
+SpanKernel loop_of(const StepPlan& plan) {
+  return (plan.falling ? kLoops<FromDest, Masked, true> : kLoops<FromDest, Masked, false>)[plan.count];
+}
+
+SpanKernel steps_kernel(const StepPlan& plan, bool masked) {
+  if (plan.from_dest) return masked ? loop_of<true, true>(plan) : loop_of<true, false>(plan);
+  return masked ? loop_of<false, true>(plan) : loop_of<false, false>(plan);
 }
 
 // Eight big-endian words in 16-bit lanes, byte-swapped. A 5-bit v widens
@@ -197,8 +201,7 @@ const Kernels kSse2Kernels = {replace_span<false>,
                               replace_span<true>,
                               blend_span<false>,
                               blend_span<true>,
-                              {{steps_span<false, false>, steps_span<false, true>},
-                               {steps_span<true, false>, steps_span<true, true>}},
+                              steps_kernel,
                               expand<false>,
                               expand<true>};
 
