@@ -2,6 +2,7 @@
 #include "platform/w3d.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/base/fault.h"
@@ -158,8 +159,14 @@ uint32_t W3D_ClearDrawRegion(W3D_Context* c, uint32_t color) {
   if (!c) return W3D_ILLEGALINPUT;
   if (!w3d::valid_target(c->target, c->yoffset)) return W3D_ILLEGALBITMAP;
   BitMap& bm = *c->target;
-  const auto rows = bm.pixels.begin() + ptrdiff_t(c->yoffset) * bm.width;
-  std::fill(rows, bm.pixels.begin() + ptrdiff_t(bm.height) * bm.width, color & 0xFFFFFFu);
+  uint32_t* const first = bm.pixels.data() + ptrdiff_t(c->yoffset) * bm.width;
+  const size_t count = size_t(bm.height - c->yoffset) * size_t(bm.width);
+  // Black, as the program clears, is a memset: the C library's writes
+  // whole lines without reading them first.
+  if ((color & 0xFFFFFFu) == 0)
+    std::memset(first, 0, count * sizeof(uint32_t));
+  else
+    std::fill(first, first + count, color & 0xFFFFFFu);
   return W3D_SUCCESS;
 }
 
