@@ -54,6 +54,15 @@ inline std::string loadavg() {
   return a.empty() ? "" : a + " " + b + " " + c;
 }
 
+// The same facts as one line, for a program that prints its own table.
+inline std::string machine_line() {
+  const double clock = measured_ghz();
+  char ghz[32];
+  std::snprintf(ghz, sizeof ghz, "%.2f GHz", clock);
+  return "machine: " + cpuinfo("model name") + " (cpu family " + cpuinfo("cpu family") + ", model " +
+         cpuinfo("model") + "), clock measured " + (clock > 0 ? ghz : "not measured") + ", load average " + loadavg();
+}
+
 inline void add_machine_context() {
   const std::string family = cpuinfo("cpu family"), model = cpuinfo("model"), name = cpuinfo("model name");
   char ghz[32];
