@@ -1,5 +1,6 @@
-// The pixel result, the plan of a span and the choice of kernels; the plain
-// loops that every path's tails use.
+// The pixel result, the plan of a span (with the integer form of its shade
+// where it has one, derived from the definition and kept per shade) and
+// the choice of kernels; the plain loops that every path's tails use.
 #include "platform/renderer3d/span.h"
 
 #include <algorithm>
