@@ -39,8 +39,12 @@ test: ZORNA_DEPS += xvfb video pkgcheck
 test: build
 	@bash scripts/test.sh $(BUILD) $(JOBS)
 
+# Each benchmark program also writes its results as JSON beside it; the
+# summary prints the goal rows of this run with the machine they ran on.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
+	@for b in $(BUILD)/bench/bench_*; do case "$$b" in *.json) continue;; esac; [ -x "$$b" ] || continue; \
+	  "$$b" --benchmark_min_time=0.2 --benchmark_out="$$b.json" --benchmark_out_format=json; done
+	@python3 bench/summary.py $(BUILD)/bench
 
 # Builds the fuzz targets with clang and the sanitizers, then runs each for
 # FUZZ_SECONDS from its seed corpus.

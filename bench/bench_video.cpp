@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "machine.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,4 +61,4 @@ BENCHMARK(BM_TourRecordedLossless)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZORNA_BENCHMARK_MAIN()
