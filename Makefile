@@ -9,6 +9,9 @@ WEB_PORT ?= 8642
 
 .PHONY: all deps configure build run test bench fuzz screenshots install deb clean web web-serve web-test
 
+# One line a step: no "Entering directory" from the make under CMake.
+MAKEFLAGS += --no-print-directory
+
 all: build
 
 deps:
@@ -20,7 +23,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The magazine alone: the program, its recording module, its data and
+# icons (not the tests and benchmarks that build makes too).
+run: configure
+	@echo "make run: building the program and its data into $(BUILD)/ (a minute or two the first time)"
+	@cmake --build $(BUILD) -j $(JOBS) --target magazine
 	@bash scripts/run.sh $(BUILD)
 
 # The tests need more than the build: the desktop tests run the program
@@ -32,8 +39,12 @@ test: ZORNA_DEPS += xvfb video pkgcheck
 test: build
 	@bash scripts/test.sh $(BUILD) $(JOBS)
 
+# Each benchmark program also writes its results as JSON beside it; the
+# summary prints the goal rows of this run with the machine they ran on.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
+	@for b in $(BUILD)/bench/bench_*; do case "$$b" in *.json) continue;; esac; [ -x "$$b" ] || continue; \
+	  "$$b" --benchmark_min_time=0.2 --benchmark_out="$$b.json" --benchmark_out_format=json; done
+	@python3 bench/summary.py $(BUILD)/bench
 
 # Builds the fuzz targets with clang and the sanitizers, then runs each for
 # FUZZ_SECONDS from its seed corpus.

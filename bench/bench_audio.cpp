@@ -9,6 +9,7 @@
 
 #include "../tests/support/mod_file.h"
 #include "platform/audio_device/mixer.h"
+#include "machine.h"
 #include "platform/ptplay.h"
 
 namespace zorna {
@@ -189,4 +190,4 @@ BENCHMARK(BM_RenderAndMixWithClicks)->DenseRange(0, 2)->Unit(benchmark::kMillise
 }  // namespace
 }  // namespace zorna
 
-BENCHMARK_MAIN();
+ZORNA_BENCHMARK_MAIN()

@@ -29,6 +29,7 @@
 #include "app/app.h"
 #include "crosscheck_gl.h"
 #include "crosscheck_record.h"
+#include "machine.h"
 #include "pages/pages.h"
 #include "render/render.h"
 #include "support/fixture_data.h"
@@ -154,8 +155,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     arrow_keys_y = 0.61f;
-    std::printf("data: %s\nMesa: %s, LP_NUM_THREADS=%s\n\n", progdir.c_str(), mesa.renderer().c_str(),
-                std::getenv("LP_NUM_THREADS"));
+    std::printf("%s\ndata: %s\nMesa: %s, LP_NUM_THREADS=%s\n\n", bench::machine_line().c_str(), progdir.c_str(),
+                mesa.renderer().c_str(), std::getenv("LP_NUM_THREADS"));
     std::printf("%-24s %6s | %-21s | %-21s | %8s %8s %9s\n", "", "", "vs Mesa, floats", "vs Mesa, bytes", "", "", "");
     std::printf("%-24s %6s | %4s %9s %6s | %4s %9s %6s | %8s %8s %9s\n", "frame", "strips", "max", "differing", ">1",
                 "max", "differing", ">1", "ours ms", "Mesa ms", "Mesa/ours");

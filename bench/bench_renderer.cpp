@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "machine.h"
 #include "platform/graphics.h"
 #include "platform/w3d.h"
 #include "platform/renderer3d/span.h"
@@ -272,6 +273,12 @@ BENCHMARK_CAPTURE(OnSse2, Backdrop/opaque, Opaque)->UseManualTime()->Unit(benchm
 BENCHMARK_CAPTURE(OnSse2, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OnSse2, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The kernel path the frames without a prefix are drawn on.
+void add_kernel_context() {
+  const char* names[] = {"plain loops", "SSE2", "AVX2"};
+  benchmark::AddCustomContext("kernels", names[int(w3d::span_path())]);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+ZORNA_BENCHMARK_MAIN_WITH(add_kernel_context)

@@ -2,8 +2,17 @@
 // render context, every texture, the first logo frame), against reading the
 // same data files from the page cache, and against bringing in as many
 // fresh pages as the start holds (the kernel's part of holding them).
+//
+// The starts run one after another in this process, with the memory the
+// previous start gave back kept by the process (glibc would otherwise hand
+// the top of its heap back to the kernel at each shutdown and map large
+// blocks afresh, depending on what ran before): so the start is timed
+// without fresh pages, as the read is, and BM_FreshPagesOfTheHeldBytes
+// shows what a first start in a new process pays the kernel on top.
 // Counters: held_bytes, the heap the start holds at its first frame;
-// faults, its page faults; x_read, its ratio to reading the files.
+// faults, its page faults; x_read, the fastest start against the fastest
+// read of its files (best over best) and x_read_mean, the mean against the
+// mean; start_best_ms and read_best_ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -20,6 +29,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "machine.h"
 #include "pages/pages.h"
 #include "platform/runtime.h"
 #include "render/render.h"
@@ -111,32 +121,49 @@ using Clock = std::chrono::steady_clock;
 
 double ns_since(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
 
-// x_read: the fastest start against the fastest read of its files, the
-// read timed between the starts.
+// The starts of this process reuse the memory of the ones before: freed
+// memory stays in the heap, large blocks come from it too.
+void keep_the_heap() {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
+// The reads are timed between the starts.
 void BM_StartToFirstFrame(benchmark::State& state) {
   QuietStdout quiet;
+  keep_the_heap();
   const auto files = startup_files();
   std::vector<char> buf(1 << 20);
-  double held = 0, faults = 0, best_start = 1e300, best_read = 1e300;
+  // One start beforehand brings in the pages the timed ones use.
+  if (!start()) state.SkipWithError("start-up failed");
+  stop();
+  double held = 0, faults = 0, best_start = 1e300, best_read = 1e300, sum_start = 0, sum_read = 0;
   for (auto _ : state) {
     const size_t heap0 = heap_in_use();
     const long faults0 = page_faults();
     auto t0 = Clock::now();
     const bool ok = start();
-    best_start = std::min(best_start, ns_since(t0));
+    const double took = ns_since(t0);
     state.PauseTiming();
+    best_start = std::min(best_start, took);
+    sum_start += took;
     held = double(heap_in_use() - heap0);
     faults += double(page_faults() - faults0);
     stop();
     t0 = Clock::now();
     read_files(files, buf);
-    best_read = std::min(best_read, ns_since(t0));
+    const double read = ns_since(t0);
+    best_read = std::min(best_read, read);
+    sum_read += read;
     state.ResumeTiming();
     if (!ok) state.SkipWithError("start-up failed");
   }
   state.counters["held_bytes"] = held;
   state.counters["faults"] = faults / double(state.iterations());
   state.counters["x_read"] = best_start / best_read;
+  state.counters["x_read_mean"] = sum_start / sum_read;
+  state.counters["start_best_ms"] = best_start * 1e-6;
+  state.counters["read_best_ms"] = best_read * 1e-6;
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -163,4 +190,4 @@ BENCHMARK(BM_FreshPagesOfTheHeldBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZORNA_BENCHMARK_MAIN()

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "machine.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/memory.h"
@@ -140,4 +141,4 @@ BENCHMARK(BM_TypesetLargestArticle)->UseManualTime()->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZORNA_BENCHMARK_MAIN()

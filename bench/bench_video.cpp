@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "machine.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +119,4 @@ BENCHMARK_CAPTURE(BM_TourRecordedForTheWeb, webm, ".webm")->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZORNA_BENCHMARK_MAIN()

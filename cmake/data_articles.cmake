@@ -1,6 +1,7 @@
 # The magazine's articles: UTF-8 sources under content/articles/, converted
-# into the reader's 8-bit files under data/articles/ at build time. Also
-# builds the article checker for people who make their own issue.
+# into the reader's 8-bit files under data/articles/ at build time, then
+# checked with the article checker (also there for people who make their
+# own issue).
 set(ZORNA_ARTICLE_TOOLS ${CMAKE_SOURCE_DIR}/tools/articles)
 
 add_library(zorna_article_convert STATIC ${ZORNA_ARTICLE_TOOLS}/latin1.cpp)
@@ -35,6 +36,25 @@ foreach(name IN LISTS ZORNA_ARTICLE_NAMES)
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY ZORNA_DATA_OUTPUTS ${output})
 endforeach()
+
+# The checker runs on every article once the data is made (it reads the
+# font and the pictures): a line that wraps, wider than 440 pixels (184
+# beside a left picture), a missing picture, a length the scroll constants do
+# not suit or any other error fails the data build, with FILE:LINE and what
+# is wrong. The stamp is made only when all are right.
+get_property(ZORNA_DATA_SO_FAR GLOBAL PROPERTY ZORNA_DATA_OUTPUTS)
+set(ZORNA_ARTICLE_CHECKS "")
+foreach(name IN LISTS ZORNA_ARTICLE_NAMES)
+  list(APPEND ZORNA_ARTICLE_CHECKS --source content/articles/${name}.txt ${ZORNA_DATA_DIR}/articles/${name}.txt)
+endforeach()
+set(ZORNA_ARTICLES_CHECKED ${CMAKE_BINARY_DIR}/articles.checked)
+add_custom_command(OUTPUT ${ZORNA_ARTICLES_CHECKED}
+  COMMAND article_check --errors ${ZORNA_ARTICLE_CHECKS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZORNA_ARTICLES_CHECKED}
+  DEPENDS article_check ${ZORNA_DATA_SO_FAR}
+  COMMENT "Checking the articles"
+  VERBATIM)
+set_property(GLOBAL APPEND PROPERTY ZORNA_DATA_OUTPUTS ${ZORNA_ARTICLES_CHECKED})
 
 # The tests check the articles through the checker's library; the test
 # program is defined later, so link it once the whole tree is read.

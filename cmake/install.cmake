@@ -1,7 +1,8 @@
-# Installation: the program in bin/, its data in share/zorna/data/ (where an
-# installed program looks for it), a desktop entry, icons, the manual page
-# and the AppStream metainfo. -DZORNA_GAMES_LAYOUT=ON installs as Debian
-# ships games: the program in games/, its data in share/games/zorna/data/
+# Installation: the program in bin/, its recording module in lib/zorna/,
+# its data in share/zorna/data/ (where an installed program looks for them),
+# a desktop entry, icons, the manual page and the AppStream metainfo.
+# -DZORNA_GAMES_LAYOUT=ON installs as Debian ships games: the program in
+# games/, the module in lib/games/zorna/, the data in share/games/zorna/data/
 # (the program looks there too).
 #
 # The data directory is the build's generated one, installed with whatever
@@ -11,14 +12,17 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/data)
 option(ZORNA_GAMES_LAYOUT "Install into games/ and share/games/zorna/" OFF)
 if(ZORNA_GAMES_LAYOUT)
   set(ZORNA_INSTALL_BINDIR games)
+  set(ZORNA_INSTALL_MODULEDIR lib/games/zorna)
   set(ZORNA_INSTALL_DATADIR share/games/zorna)
 else()
   set(ZORNA_INSTALL_BINDIR bin)
+  set(ZORNA_INSTALL_MODULEDIR lib/zorna)
   set(ZORNA_INSTALL_DATADIR share/zorna)
 endif()
 
 set(ZORNA_PACKAGING ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 install(TARGETS zorna RUNTIME DESTINATION ${ZORNA_INSTALL_BINDIR})
+install(TARGETS zorna_recorder LIBRARY DESTINATION ${ZORNA_INSTALL_MODULEDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${ZORNA_INSTALL_DATADIR}/data)
 install(FILES ${ZORNA_PACKAGING}/zorna.desktop DESTINATION share/applications)
 install(FILES ${ZORNA_PACKAGING}/org.example.zorna.metainfo.xml DESTINATION share/metainfo)

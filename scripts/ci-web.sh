@@ -26,6 +26,20 @@ rm -rf "$ref" && mkdir -p "$ref"
 status=0
 "$native/zorna" --progdir "$native" --headless --script tests/web/pixels.txt --shots "$ref" >/dev/null || status=$?
 [ "$status" -eq 3 ] || { echo "ci-web: the native run of pixels.txt ended with $status" >&2; exit 1; }
+# The frames the page's addresses lead to: addresses.txt reaches the
+# intro article; each section's key and shot follow it, for the scene list
+# its third article and the way back too.
+for section in "scene 0x21" "coding 0x33" "options 0x18"; do
+  set -- $section
+  {
+    cat tests/web/addresses.txt
+    printf 'key %s\nwait 150\nshot %s\n' "$2" "$1"
+    [ "$1" != scene ] || printf 'key 0x4d\nwait 20\nkey 0x4d\nwait 20\nkey 0x44\nwait 200\nshot scene-3\nkey 0x45\nwait 150\nshot scene-back\n'
+  } >"$ref/address-$1.txt"
+  status=0
+  "$native/zorna" --progdir "$native" --headless --script "$ref/address-$1.txt" --shots "$ref" >/dev/null || status=$?
+  [ "$status" -eq 3 ] || { echo "ci-web: the native run of address-$1.txt ended with $status" >&2; exit 1; }
+done
 "$native/zorna" --progdir "$native" --headless --script tests/web/replay.txt --trace "$ref/replay-trace.txt" >/dev/null
 "$native/zorna" --progdir "$native" --headless --script tests/web/headless.txt --trace "$ref/headless-trace.txt" \
   --audio-out "$ref/headless.wav" >/dev/null
@@ -40,6 +54,6 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 
-(cd tests/web && ZORNA_WEB_URL="http://127.0.0.1:$port/" ZORNA_WEB_SHOTS="$ref" \
+(cd tests/web && ZORNA_WEB_URL="http://127.0.0.1:$port/" ZORNA_WEB_SITE="$out" ZORNA_WEB_SHOTS="$ref" \
   ZORNA_WEB_TRACE="$ref/replay-trace.txt" node --test)
 echo "ci-web: done in $(( $(date +%s) - start )) s"

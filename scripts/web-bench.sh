@@ -3,8 +3,9 @@
 #   - the renderer's view frame, native and in WebAssembly under node, the
 #     same benchmark (bench/bench_renderer.cpp, Google Benchmark) side by side;
 #   - the time the page takes to show the options window from the local
-#     server (median of 5 loads in headless chromium);
-#   - the bundle's size, each file gzip-compressed (-9) as a server would.
+#     server (median of 5 first visits in headless chromium), and over an
+#     emulated 10 Mbit/s link with 100 ms of latency, with the bytes sent;
+#   - the bundle's size, as the gzip and brotli copies make web-serve sends.
 # Run after `make web` (it builds what it needs beside it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,11 +38,16 @@ server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 sleep 1
 echo "load to the options window: $(cd tests/web && node load_time.js "http://127.0.0.1:$port/index.html" 5)"
+echo "the same over 10 Mbit/s, 100 ms: $(cd tests/web && node load_time.js "http://127.0.0.1:$port/index.html" 5 --slow)"
 
-total=0
-for f in index.html zorna.js zorna.wasm zorna.data; do
-  size=$(gzip -9 -c "$out/$f" | wc -c)
-  total=$((total + size))
-  echo "  $f: $(wc -c <"$out/$f") bytes, gzip $size"
+# The copies make web-serve sends (the build makes them: scripts/web-site.sh).
+for enc in gz br; do
+  total=0
+  for f in index.html zorna.js zorna.wasm zorna.data; do
+    [ -f "$out/$f.$enc" ] || continue
+    size=$(wc -c <"$out/$f.$enc")
+    total=$((total + size))
+    echo "  $f: $(wc -c <"$out/$f") bytes, $enc $size"
+  done
+  echo "bundle, $enc: $total bytes ($(python3 -c "print(round($total/1048576, 2))") MiB)"
 done
-echo "bundle, gzip: $total bytes ($(python3 -c "print(round($total/1048576, 2))") MiB)"

@@ -1,7 +1,8 @@
-// `cmake --install`: the program in bin/, its data in share/zorna/data/
-// where the installed program finds it without options, a desktop entry,
-// icons, the manual page and the metainfo; and the other places an
-// installed program looks for its data.
+// `cmake --install`: the program in bin/, its recording module in
+// lib/zorna/ and its data in share/zorna/data/ where the installed program
+// finds them without options, a desktop entry, icons, the manual page and
+// the metainfo; and the other places an installed program looks for its
+// data.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,6 +67,13 @@ TEST(Install, PutsTheProgramAndItsDataWhereItFindsThem) {
   // Status 3: the intro ran and the magazine waits for more input.
   EXPECT_EQ(status, 3) << out;
   EXPECT_EQ(out.find("can't open file"), std::string::npos) << out;
+
+  // The recording module in lib/zorna/, where the installed program finds it.
+  EXPECT_TRUE(fs::is_regular_file(prefix.file("lib/zorna/zorna-recorder.so")));
+  TempDir videos;
+  out = run_intro(program, {"--video-out", videos.file("intro.mkv")}, &status);
+  EXPECT_EQ(status, 3) << out;
+  EXPECT_GT(fs::file_size(videos.file("intro.mkv")), 0u);
 }
 
 // A copy of the program in BINDIR with the data in DATADIR/data, as a

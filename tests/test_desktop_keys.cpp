@@ -1,7 +1,8 @@
 // The desktop's own keys on a virtual X server: Print Screen writes the
 // frame on view as the headless shot of the same state, Alt+Return turns a
 // window into full screen and back while the magazine goes on, and Pause
-// starts and stops a recording that ffprobe reads.
+// starts and stops a recording that ffprobe reads, or, without the
+// recording module, says once that there is none.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -153,6 +154,36 @@ TEST(DesktopKeys, PauseStartsAndStopsARecording) {
   ASSERT_TRUE(decode_frame(files[0], static_cast<int>(s.frames) - 1, &last, &why)) << why;
   ASSERT_TRUE(decode_frame(k.ref.shot("magazine"), 0, &shot, &why)) << why;
   EXPECT_TRUE(last.rgb == shot.rgb);
+  EXPECT_EQ(quit(x, run), 0) << run.err();
+}
+
+// A copy of the program without its recording module: the first Pause says
+// so once on standard error, the later ones nothing, and the magazine goes
+// on (Print Screen needs no module).
+TEST(DesktopKeys, PauseWithoutTheRecordingModuleSaysSoOnce) {
+  START_XVFB(x, 1024, 768);
+  KeysRun k;
+  ASSERT_EQ(k.ref.run.status, 3) << k.ref.run.err;
+  TempDir prefix;
+  const std::string program = prefix.file("games/zorna");
+  fs::create_directories(fs::path(program).parent_path());
+  fs::copy_file(program_under_test(), program);
+  DesktopRun run(x, k.p, "cycle 0 1\n", {"--scale", "1"},
+                 {{"XDG_VIDEOS_DIR", k.videos.path()}, {"XDG_PICTURES_DIR", k.pictures.path()}}, program);
+  std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
+  ASSERT_FALSE(options.empty()) << run.err();
+  x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});
+  std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
+  ASSERT_FALSE(magazine.empty()) << run.err();
+  ASSERT_TRUE(shows(x, magazine, k.ref.shot("magazine"), picture_at(0, 0, 1, 640, 480)));
+  const std::string line = "zorna: video recording needs the zorna-recorder package, which is not installed\n";
+  x.xdotool({"key", "Pause"});
+  ASSERT_TRUE(wait_err(run, line, 1)) << run.err();
+  x.xdotool({"key", "Pause", "key", "Pause", "key", "Print"});
+  ASSERT_TRUE(wait_err(run, "zorna: screenshot ", 1)) << run.err();
+  EXPECT_EQ(run.err(), line + "zorna: screenshot " + files_in(k.pictures.path()).at(0) + "\n");
+  EXPECT_TRUE(files_in(k.videos.path()).empty());
+  EXPECT_TRUE(read_file(files_in(k.pictures.path()).at(0)) == read_file(k.ref.shot("magazine")));
   EXPECT_EQ(quit(x, run), 0) << run.err();
 }
 

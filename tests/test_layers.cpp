@@ -50,6 +50,7 @@ const std::map<std::string, Folders> kLayers = {
     {"platform/module_renderer", kBase},
     {"platform/capture", with(kWindows, {})},
     {"platform/capture/ffmpeg", with(kBase, {"platform/capture"})},
+    {"platform/capture/loader", with(kBase, {"platform/capture"})},
     {"platform/runner", with(kWindows, {"platform/capture"})},
     {"platform/backends", kWindows},
     {"platform/backends/headless", with(kServices, {"platform/backends"})},
@@ -153,9 +154,11 @@ TEST(Layers, LibraryHeadersStayInTheirFolder) {
     std::ifstream in(entry.path());
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
-      for (const auto& [pattern, owner] : kOwners)
-        if (std::regex_search(line, pattern))
+      for (const auto& [pattern, owner] : kOwners) {
+        if (std::regex_search(line, pattern)) {
           EXPECT_EQ(folder_of(file), owner) << file << ":" << n << ": " << line;
+        }
+      }
   }
 }
 

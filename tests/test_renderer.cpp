@@ -212,6 +212,11 @@ const MappingCase kMappingCases[] = {
     {"left_top_outside", 32, -5, -7, 3, 2, 0, 0, 8, 9, 0, 0, 3, 2, 5, 7, 7, 8},
     {"right_bottom_outside", 32, 636, 470, 650, 500, 0, 0, 14, 30, 636, 470, 640, 480, 0, 0, 3, 9},
     {"stretched_twice", 16, 0, 0, 8, 8, 0, 0, 4, 4, 0, 0, 8, 8, 0, 0, 3, 3},
+    // One texel a pixel from fractional edges, wrapping across: the texel
+    // index steps by one; and a row start just past an integer, where each
+    // row is computed on its own.
+    {"one_to_one_offset", 32, 3.25f, 7.75f, 43.25f, 27.75f, 5.5f, 2.125f, 45.5f, 22.125f, 3, 8, 43, 28, 5, 2, 12, 21},
+    {"one_to_one_near_integer", 16, 10, 20, 14, 22, 0, 0.5f + 0x1p-22f, 4, 2.5f + 0x1p-22f, 10, 20, 14, 22, 0, 1, 3, 2},
 };
 
 void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
@@ -276,9 +281,11 @@ TEST(Renderer, OpaqueTexelsInsideTransparentRowsKeepTheirPlace) {
     }
 }
 
-// An opaque picture is converted when first drawn; where memory for that
-// copy is short it is drawn from its words instead, with the same pixels.
-// In place, stretched, wrapped, blended and opaque.
+// An opaque picture gets its converted copy when first drawn, converted at
+// the first draw that reads it (not at colour 0, where the result is the
+// destination's alone); where memory for that copy is short it is drawn
+// from its words instead, with the same pixels. At colour 0, then in place,
+// stretched, wrapped, blended and opaque.
 TEST(Renderer, OpaquePictureWithoutRoomForItsCopyDrawsTheSame) {
   std::vector<uint32_t> frames[2];
   for (bool short_of_memory : {false, true}) {
@@ -290,7 +297,8 @@ TEST(Renderer, OpaquePictureWithoutRoomForItsCopyDrawsTheSame) {
       return uint16_t(seed >> 16);
     });
     // Each draw tries for the copy again.
-    if (short_of_memory) platform::parse_faults("alloc:1,alloc:2,alloc:3", nullptr);
+    if (short_of_memory) platform::parse_faults("alloc:1,alloc:2,alloc:3,alloc:4", nullptr);
+    canvas.draw(t, 0, 0, 64, 32, 0, 0, 64, 32, 0.0f, kFull);
     canvas.draw(t, 0, 0, 64, 32, 0, 0, 64, 32, kFull, 1.0f);
     canvas.draw(t, 70, 0, 200, 45, 3, 0, 40, 20, kFull, 0.5f);
     canvas.draw(t, 0, 50, 203, 83, 10, 5, 213, 38, 0.5f, kFull);

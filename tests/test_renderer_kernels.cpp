@@ -1,7 +1,9 @@
 // The span kernels and row conversions of every path (plain loops, SSE2,
 // AVX2) against the per-pixel definition and the plain loops: every texel
 // channel value the two formats can hold, every destination value, the fade
-// levels the program draws with, and random spans, shades and edges.
+// levels the program draws with, and random spans, shades and edges. The
+// integer plans are checked against the definition on every texel and
+// destination pair, and shades without one must keep the float kernels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,21 +103,42 @@ TEST_P(RendererPaths, SpansEqualThePixelDefinition) {
 
 // Shades the program and the library's callers may pass: fade levels, the
 // edges 0 and 1, blending off, and colours or alphas outside 0..1 (drawn
-// per pixel by every path).
+// per pixel by every path); and random shades of the two kinds that have
+// integer plans: colours near 1 at alpha 1, and colour 0 at any alpha.
 std::vector<Shade> random_shades(std::mt19937& rng) {
   std::vector<Shade> out = {{0.99f, 0.99f, 0.99f, 0.5f, true}, {1, 1, 1, 1, true},      {1, 1, 1, 0, true},
                             {0, 0, 0, 0.25f, true},            {0.3f, 0.6f, 0.9f, 1, false},
                             {1.5f, 0.5f, -0.25f, 0.5f, true},  {0.5f, 0.5f, 0.5f, 1.75f, true},
                             {1e-30f, 0.5f, 0.5f, 0.5f, true}};
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f), near_one(0.975f, 1.0f), near_zero(0.0f, 0.025f);
   for (int n = 0; n < 40; ++n) out.push_back({unit(rng), unit(rng), unit(rng), unit(rng), n % 5 != 0});
+  for (int n = 0; n < 20; ++n) {
+    out.push_back({near_one(rng), near_one(rng), near_one(rng), 1.0f, n % 2 == 0});
+    out.push_back({0, 0, 0, n % 2 ? near_one(rng) : near_zero(rng), true});
+  }
+  return out;
+}
+
+// The shades the magazine draws with: colour 0.99 at each fade level as
+// alpha, each fade level as colour at alpha 0.99 and at alpha 1.
+std::vector<Shade> magazine_shades() {
+  std::vector<Shade> out;
+  for (float level : levels())
+    for (const Shade& s : {Shade{0.99f, 0.99f, 0.99f, level, true}, Shade{level, level, level, 0.99f, true},
+                           Shade{level, level, level, 1.0f, true}})
+      out.push_back(s);
   return out;
 }
 
 TEST_P(RendererPaths, RandomSpansEqualThePlainLoops) {
   std::mt19937 rng(17);
   std::uniform_int_distribution<uint32_t> word;
-  for (const Shade& shade : random_shades(rng))
+  std::vector<Shade> shades = random_shades(rng);
+  for (const Shade& shade : magazine_shades()) shades.push_back(shade);
+  int integer = 0;
+  for (const Shade& shade : shades) integer += plan_span(shade, false).integer;
+  EXPECT_GT(integer, 30) << "too few shades with integer plans to try their kernels";
+  for (const Shade& shade : shades)
     for (bool masked : {false, true})
       for (int span = 0; span < 12; ++span) {
         const int n = int(rng() % 70), start = int(rng() % 9);
@@ -172,6 +195,75 @@ TEST_P(RendererPaths, FramesEqualThePlainLoops) {
   std::vector<uint32_t> want;
   on_portable([&] { want = frame(); });
   EXPECT_TRUE(frame() == want);
+}
+
+// Every shade the magazine draws, and the random ones, that has an integer
+// plan gives the definition's result on every texel and destination pair
+// of every channel (the plan itself is checked on each byte alone; the
+// other byte adds exactly 0).
+TEST(RendererKernels, IntegerPlansEqualTheDefinitionOnEveryPair) {
+  std::mt19937 rng(29);
+  std::vector<Shade> shades = magazine_shades();
+  for (const Shade& s : random_shades(rng)) shades.push_back(s);
+  int planned = 0;
+  for (const Shade& shade : shades) {
+    const SpanOp op = plan_span(shade, false);
+    if (!op.integer) continue;
+    ++planned;
+    for (uint32_t t = 0; t < 256; ++t)
+      for (uint32_t d = 0; d < 256; ++d) {
+        const uint32_t want = shade_pixel(kOpaque | t * 0x010101u, d * 0x010101u, shade);
+        const uint32_t x = op.steps.from_dest ? d : t;
+        const uint32_t got = step_channel(op.steps, 16, x) << 16 | step_channel(op.steps, 8, x) << 8 |
+                             step_channel(op.steps, 0, x);
+        ASSERT_EQ(got, want) << "colour " << shade.r << " alpha " << shade.a << " texel " << t << " dest " << d;
+      }
+  }
+  EXPECT_GT(planned, 20);
+}
+
+// Colour 0.99 at alpha 1 (a clip shown fully, the opaque backdrop of the
+// benchmark) is 0.99 t, rounded: the result stays one below t from 51 on,
+// two from 150 (148.5 rounds to even) and three from 251; colour 0 at
+// alpha 0.99 (the logo's first frames) is 0.01 d: 1 from 51 on, 2 from 151,
+// 3 from 251.
+TEST(RendererKernels, IntegerPlansCountTheDefinitionsSteps) {
+  struct Case {
+    Shade shade;
+    bool from_dest, falling;
+    std::vector<uint32_t> thresholds;
+  };
+  for (const Case& c : {Case{{0.99f, 0.99f, 0.99f, 1.0f, true}, false, true, {51, 150, 251}},
+                        Case{{0, 0, 0, 0.99f, true}, true, false, {51, 151, 251}},
+                        Case{{1, 1, 1, 1, true}, false, true, {}}}) {
+    const SpanOp op = plan_span(c.shade, false);
+    ASSERT_TRUE(op.integer) << c.shade.r << " " << c.shade.a;
+    EXPECT_EQ(op.steps.from_dest, c.from_dest);
+    EXPECT_EQ(op.steps.falling, c.falling);
+    ASSERT_EQ(op.steps.count, int(c.thresholds.size()));
+    for (size_t j = 0; j < c.thresholds.size(); ++j)
+      EXPECT_EQ(((op.steps.limit[j] >> 16 & 0xFF) ^ 0x80) + 1, c.thresholds[j]);
+  }
+}
+
+// Shades whose channels do not each follow a few thresholds keep the float
+// kernels: a mid colour rises at every other byte, a colour of 0.99 in red
+// and 0.01 in green needs the falling form in one channel and the rising
+// form in the other (built so that no integer plan fits), and every blend
+// that reads both bytes.
+TEST_P(RendererPaths, ShadesWithoutAnIntegerPlanFallBackToTheFloatKernels) {
+  const Grid grid;
+  for (const Shade& shade : {Shade{0.5f, 0.5f, 0.5f, 1.0f, true}, Shade{0.99f, 0.01f, 0.99f, 1.0f, true},
+                             Shade{0.99f, 0.99f, 0.99f, 0.99f, true}, Shade{0.99f, 0.99f, 0.99f, 0.5f, true}}) {
+    SpanOp op = plan_span(shade, true);
+    EXPECT_FALSE(op.integer) << shade.r << " " << shade.g << " " << shade.a;
+    StepPlan plan;
+    EXPECT_FALSE(derive_steps(op, &plan));
+    std::vector<uint32_t> got = grid.dest;
+    draw_span(got.data(), grid.texels.data(), int(got.size()), op);
+    for (size_t i = 0; i < got.size(); ++i)
+      ASSERT_EQ(got[i], shade_pixel(grid.texels[i], grid.dest[i], shade)) << i;
+  }
 }
 
 TEST(RendererKernels, WidestAvailablePathIsTaken) {

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/audio_fixture.h"
+#include "support/child.h"
 #include "support/run.h"
 #include "support/video_probe.h"
 
@@ -96,9 +98,10 @@ TEST(VideoOut, EachFormatHoldsOneFramePerTickAndTheShotsFrames) {
     Image first, window;
     ASSERT_TRUE(decode_frame(run.video, 0, &first, &why)) << why;
     ASSERT_TRUE(decode_frame(run.result.shots + "/t0.png", 0, &window, &why)) << why;
-    if (f.lossless)
+    if (f.lossless) {
       EXPECT_TRUE(crop(first, (640 - window.width) / 2, (480 - window.height) / 2, window.width, window.height).rgb ==
                   window.rgb);
+    }
     EXPECT_GT(std::count_if(first.rgb.begin(), first.rgb.end(), [](uint8_t v) { return v > 16; }), 100000);
     // Neighbouring shots differ, so a frame one tick off would not pass.
     Image a, b;
@@ -244,6 +247,73 @@ TEST(VideoOut, AFileThatCannotBeWrittenIsAUsageError) {
     EXPECT_EQ(r.status, 2) << c.name;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
   }
+}
+
+// The recording module is a file of its own, looked for only relative to
+// the program's own file: beside it (the build tree), then in the private
+// library folder of an installation. Without it --video-out ends the run at
+// its start with one line naming the package that adds recording; a shot
+// needs no module.
+TEST(VideoOut, TheRecordingModuleIsFoundRelativeToTheProgram) {
+  namespace fs = std::filesystem;
+  const fs::path build = fs::path(ZORNA_BIN).parent_path();
+  if (!fs::exists(build / "zorna-recorder.so")) GTEST_SKIP() << "no build tree with its recording module here";
+  struct Case {
+    const char* program;
+    const char* module;  // "" for none
+    bool loadable;       // false: a file that is no shared object
+    const char* error;   // "" when the recording works
+  };
+  const char* const kMissing = "video recording needs the zorna-recorder package, which is not installed";
+  const Case cases[] = {
+      {"bin/zorna", "bin/zorna-recorder.so", true, ""},
+      {"bin/zorna", "lib/zorna/zorna-recorder.so", true, ""},
+      {"games/zorna", "lib/games/zorna/zorna-recorder.so", true, ""},
+      {"games/zorna", "", true, kMissing},
+      {"games/zorna", "games/lib/zorna/zorna-recorder.so", true, kMissing},
+      {"bin/zorna", "bin/zorna-recorder.so", false, "the recording module cannot be loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.module + (c.loadable ? "" : " (not loadable)"));
+    TempDir prefix, dir;
+    RunOptions o;
+    o.program = prefix.file(c.program);
+    fs::create_directories(fs::path(o.program).parent_path());
+    fs::copy_file(ZORNA_BIN, o.program);
+    if (*c.module) {
+      const std::string module = prefix.file(c.module);
+      fs::create_directories(fs::path(module).parent_path());
+      if (c.loadable)
+        fs::copy_file(build / "zorna-recorder.so", module);
+      else
+        write_text(module, "not a shared object\n");
+    }
+    MinimalProgdir data;
+    o.progdir = data.dir.path();
+    const std::string video = dir.file("out.mkv");
+    o.args = {"--video-out", video};
+    RunResult r = run_zorna(dir, "char 13\nwait 5\nshot start\nwait 5\nclose\n", o);
+    if (!*c.error) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_TRUE(fs::exists(video));
+      continue;
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("zorna: cannot write video file '" + video + "': " + c.error, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(r.out, "") << "the program started";
+    EXPECT_FALSE(fs::exists(video));
+    // Without --video-out the same program runs and takes its shot.
+    o.args.clear();
+    TempDir again;
+    RunResult shot = run_zorna(again, "char 13\nwait 5\nshot start\nwait 5\nclose\n", o);
+    EXPECT_EQ(shot.status, 0) << shot.err;
+    EXPECT_TRUE(fs::exists(shot.shots + "/start.png"));
+  }
+  int status = -1;
+  std::string help = run_program({ZORNA_BIN, "--help"}, {}, &status);
+  EXPECT_NE(help.find("--video-out FILE"), std::string::npos);
+  EXPECT_NE(help.find("needs the zorna-recorder package"), std::string::npos) << help;
 }
 
 // --volume scales the final mix: 50 halves every sample (rounded to the

@@ -1,5 +1,6 @@
-// The page's side of the browser backend, linked into zorna.js: the canvas,
-// the waits for the display's frames, and the audio output.
+// The page's side of the browser backend, linked into zorna.js: the
+// picture, the waits for the display's frames, the address, and the audio
+// output.
 mergeInto(LibraryManager.library, {
   zorna_web_present: function (rgba, width, height, ownScreen) {
     Module.zornaShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, ownScreen);
@@ -23,6 +24,14 @@ mergeInto(LibraryManager.library, {
 
   zorna_web_has_focus: function () {
     return document.hasFocus() ? 1 : 0;
+  },
+
+  zorna_web_address: function (out, size) {
+    stringToUTF8(Module.zornaAddress || '', out, size);
+  },
+
+  zorna_web_place: function (place, routing) {
+    Module.zornaPlace(UTF8ToString(place), routing !== 0);
   },
 
   zorna_web_start_audio: function (rate) {

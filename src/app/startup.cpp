@@ -158,6 +158,7 @@ bool start_up() {
 
 void main_loop() {
   while (esc == 0) {
+    report_reader_place();
     WaitPort(window->UserPort);
     if (!GetInput(window)) {
       std::puts("main input func failed");

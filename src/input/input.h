@@ -65,6 +65,9 @@ int32_t track_at(int32_t x, int32_t y);
 // elsewhere at once without drawing.
 void choose_track(int32_t track);
 void switch_track(int32_t track);
+// Tells the platform where the reader is: the intro, a list, the options
+// page, or an article by its place in its list ("scene/3").
+void report_reader_place();
 
 // Article view controls (view_controls.cpp).
 bool article_on_view();

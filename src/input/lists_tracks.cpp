@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "pages/pages.h"
 #include "platform/clock.h"
+#include "platform/trace.h"
 #include "render/render.h"
 
 namespace zorna {
@@ -204,6 +205,22 @@ void switch_track(int32_t track) {
   stop_any_module();
   current_opt_pict = track;
   start_track(track);
+}
+
+void report_reader_place() {
+  char place[24] = "intro";
+  const bool article = flag_article_inside == 1 && flag_intro_inside != 1;
+  if (article && flag_scene_back_from_article == 1)
+    std::snprintf(place, sizeof place, "scene/%d", articles_count_scene / kEntryStep + 1);
+  else if (article && flag_coding_back_from_article == 1)
+    std::snprintf(place, sizeof place, "coding/%d", articles_count_coding / kEntryStep + 1);
+  else if (flag_scene_inside == 1)
+    std::snprintf(place, sizeof place, "scene");
+  else if (flag_coding_inside == 1)
+    std::snprintf(place, sizeof place, "coding");
+  else if (flag_options_inside == 1)
+    std::snprintf(place, sizeof place, "options");
+  platform::report_place(place);
 }
 
 }  // namespace zorna

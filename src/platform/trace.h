@@ -18,6 +18,11 @@ void trace_present(const char* fn);
 void trace_sound(int slot);
 void trace_music_start(const char* path);
 void trace_music_stop();
+// Where the reader is, after every pass of the main loop: "intro", "scene",
+// "coding", "options", or an article by its place in its list ("scene/3").
+// Not a line of the trace: the host shows it where it can (the browser's
+// address).
+void report_place(const char* place);
 
 // The number of presentations so far.
 long present_count();

@@ -83,11 +83,13 @@ uint8_t* allocate(uint32_t size, const char* failure) {
   return p;
 }
 
-// Allocates the tile buffers of count catalogue tiles, cleared, so that rows
-// no file data reaches hold zeros.
+// Allocates the tile buffers of count catalogue tiles. They are not
+// cleared: every byte is written by the reader before anything reads it
+// (a short file's missing bytes and the rows no file data reaches are set
+// to zero where they are read).
 bool allocate_tiles(const PictureTile* tiles, int count, const char* failure) {
   for (int n = 0; n < count; ++n) {
-    *tiles[n].buffer = static_cast<uint8_t*>(mem_alloc_clear(tiles[n].bytes()));
+    *tiles[n].buffer = static_cast<uint8_t*>(mem_alloc(tiles[n].bytes()));
     if (!*tiles[n].buffer) {
       std::puts(failure);
       return false;
@@ -156,6 +158,12 @@ int16_t read_grid(const GridPicture& g) {
       const int rows = std::min(kChunkRows, band_rows[band] - r);
       read_on(f, chunk, row_bytes * rows);
       cut_rows(chunk, r, rows, row, g.columns);
+    }
+    // Tile rows below the picture's (the logo's and the backdrop's bottom
+    // 32) hold zeros.
+    for (int c = 0; ok && c < g.columns; ++c) {
+      const size_t filled = size_t(band_rows[band]) * row[c].width * 2;
+      std::memset(*row[c].buffer + filled, 0, row[c].bytes() - filled);
     }
   }
   if (f) std::fclose(f);

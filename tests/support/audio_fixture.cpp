@@ -65,7 +65,7 @@ std::string tune_path(int k) {
 }
 
 AudioProgdir::AudioProgdir() : module(build_mod()) {
-  if (fs::is_directory(ZORNA_DATA)) link_data_copy(dir.path());
+  if (fs::is_directory(data_under_test())) link_data_copy(dir.path());
   if (!fs::exists(path("data/background.rgb"))) {
     std::vector<uint8_t> background(214 * 877 + 879, 0);
     put("background.rgb", &background);

@@ -23,7 +23,7 @@ std::vector<uint8_t> patterned_background() {
 }  // namespace
 
 std::map<std::string, std::string> desktop_env(std::map<std::string, std::string> env) {
-  env.emplace("SDL_AUDIODRIVER", "dummy");  // unless the test chose one
+  env.emplace("SDL_AUDIODRIVER", "dummy");  // unless the test names another
   env["SDL_VIDEODRIVER"] = "";
   env["ZORNA_FAULT"] = "";
   env["LSAN_OPTIONS"] = "suppressions=" ZORNA_SOURCE_DIR "/tests/lsan_desktop.supp:print_suppressions=0";
@@ -44,9 +44,10 @@ Reference::Reference(const Progdir& p, const std::string& script) {
 }
 
 DesktopRun::DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script,
-                       const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
-  std::vector<std::string> argv = {ZORNA_BIN, "--progdir", p.dir.path(), "--trace", dir.file("trace.txt"),
-                                   "--shots", dir.path()};
+                       const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                       const std::string& program) {
+  std::vector<std::string> argv = {program.empty() ? program_under_test() : program,
+                                   "--progdir", p.dir.path(), "--trace", dir.file("trace.txt"), "--shots", dir.path()};
   if (!script.empty()) {
     write_text(dir.file("script.txt"), script);
     argv.insert(argv.end(), {"--script", dir.file("script.txt")});

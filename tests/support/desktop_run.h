@@ -31,7 +31,7 @@ constexpr char kMagazineTitle[] = "The Zorna #1";
   if (!name.missing().empty()) GTEST_SKIP() << name.missing()
 
 // The environment of a program run on a desktop: audio to SDL's dummy
-// driver (unless env names another), no fault injection, and the leak check told about the system
+// driver (where env names no other), no fault injection, and the leak check told about the system
 // libraries' own leftovers.
 std::map<std::string, std::string> desktop_env(std::map<std::string, std::string> env);
 
@@ -55,9 +55,10 @@ struct DesktopRun {
   TempDir dir;
   std::unique_ptr<Child> child;
 
-  // env: more environment variables for the program.
+  // env: more environment variables for the program; program: another
+  // copy of it than program_under_test().
   DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script, const std::vector<std::string>& args,
-             const std::map<std::string, std::string>& env = {});
+             const std::map<std::string, std::string>& env = {}, const std::string& program = "");
   // The input messages the program took, "class=… code=… qual=… x=… y=…",
   // without the tick messages.
   std::vector<std::string> messages() const;

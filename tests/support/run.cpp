@@ -43,6 +43,14 @@ RunOptions MinimalProgdir::options() const {
   return o;
 }
 
+const std::string& program_under_test() {
+  static const std::string program = [] {
+    const char* installed = std::getenv("ZORNA_TEST_PROGRAM");
+    return std::string(installed && *installed ? installed : ZORNA_BIN);
+  }();
+  return program;
+}
+
 RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOptions& options) {
   std::string script_path = dir.file("script.txt");
   std::string trace_path = dir.file("trace.txt");
@@ -52,8 +60,8 @@ RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOpti
   std::filesystem::create_directories(shots);
   write_text(script_path, script);
 
-  std::vector<std::string> argv = {ZORNA_BIN, "--headless", "--script", script_path, "--trace", trace_path,
-                                   "--shots", shots};
+  std::vector<std::string> argv = {options.program.empty() ? program_under_test() : options.program,
+                                   "--headless", "--script", script_path, "--trace", trace_path, "--shots", shots};
   if (!options.progdir.empty()) {
     argv.push_back("--progdir");
     argv.push_back(options.progdir);

@@ -23,7 +23,12 @@ struct RunResult {
   int traced_exit() const;
 };
 
+// The program the tests run: the build's, or ZORNA_TEST_PROGRAM when that
+// is set (an installed program, as a package's checks run the tests).
+const std::string& program_under_test();
+
 struct RunOptions {
+  std::string program;            // default: program_under_test()
   std::string progdir;            // default: the build's own (build/)
   std::string faults;             // ZORNA_FAULT
   std::vector<std::string> args;  // more command-line arguments

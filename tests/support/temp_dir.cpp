@@ -78,6 +78,14 @@ void copy_data_tree(const std::string& from, const std::string& to, const std::v
   }
 }
 
-void link_data_copy(const std::string& dir) { copy_data_tree(ZORNA_DATA, dir + "/data", {}); }
+const std::string& data_under_test() {
+  static const std::string dir = [] {
+    const char* installed = std::getenv("ZORNA_TEST_DATA");
+    return std::string(installed && *installed ? installed : ZORNA_DATA);
+  }();
+  return dir;
+}
+
+void link_data_copy(const std::string& dir) { copy_data_tree(data_under_test(), dir + "/data", {}); }
 
 }  // namespace zorna::test

@@ -38,7 +38,12 @@ std::vector<uint8_t> raw_picture(int width, int height, uint16_t word);
 // test removes a file before it writes another in its place.
 void copy_data_tree(const std::string& from, const std::string& to, const std::vector<std::string>& leave_out);
 
-// A copy of the generated data directory (build/data) in dir/data.
+// The data directory the tests give the program: the build's (build/data),
+// or ZORNA_TEST_DATA when that is set (an installed program's, as a
+// package's checks run the tests).
+const std::string& data_under_test();
+
+// A copy of the data directory under test in dir/data.
 void link_data_copy(const std::string& dir);
 
 }  // namespace zorna::test

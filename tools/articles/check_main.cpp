@@ -1,9 +1,12 @@
-// article_check [--progdir DIR] [--constants ARROW PAGE DRAG] [--layout] FILE...
+// article_check [--progdir DIR] [--constants ARROW PAGE DRAG] [--layout | --errors] [--source NAME] FILE...
 // Checks 8-bit article files; exit status 1 when any of them has an error or
-// a length that does not suit its scroll constants.
+// a length that does not suit its scroll constants. With --errors only the
+// errors are printed, and --source names the file an article was made from
+// (the data build runs it so, naming the sources under content/).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,12 +15,15 @@
 namespace {
 
 void usage() {
-  std::cerr << "usage: article_check [--progdir DIR] [--constants ARROW PAGE DRAG] [--layout] FILE...\n"
+  std::cerr << "usage: article_check [--progdir DIR] [--constants ARROW PAGE DRAG] [--layout | --errors]\n"
+               "                     [--source NAME] FILE...\n"
                "  --progdir DIR        the directory PROGDIR: names (default: the one holding the\n"
                "                       file's data/ directory, else the current directory)\n"
                "  --constants A P D    arrow_keys_y, page_keys_y and scroll_value to check the\n"
                "                       length against (default: the magazine's own for its files)\n"
-               "  --layout             list every line with its strip, line, column mode and width\n";
+               "  --layout             list every line with its strip, line, column mode and width\n"
+               "  --errors             print the errors only (FILE:LINE: error: ...)\n"
+               "  --source NAME        the next FILE was made from NAME: the errors name NAME\n";
 }
 
 // The directory above the nearest "data" directory on the file's path.
@@ -42,7 +48,9 @@ int main(int argc, char** argv) {
   std::string progdir;
   std::optional<zorna::articles::ScrollConstants> constants;
   bool layout = false;
-  std::vector<std::string> files;
+  bool errors_only = false;
+  std::vector<std::string> files, sources;  // sources[n]: FILE n's name in the errors
+  std::string source;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--progdir" && k + 1 < argc) {
@@ -58,6 +66,10 @@ int main(int argc, char** argv) {
       k += 3;
     } else if (arg == "--layout") {
       layout = true;
+    } else if (arg == "--errors") {
+      errors_only = true;
+    } else if (arg == "--source" && k + 1 < argc) {
+      source = argv[++k];
     } else if (arg == "--help" || arg == "-h") {
       usage();
       return 0;
@@ -66,6 +78,8 @@ int main(int argc, char** argv) {
       return 2;
     } else {
       files.push_back(arg);
+      sources.push_back(source.empty() ? arg : source);
+      source.clear();
     }
   }
   if (files.empty()) {
@@ -73,10 +87,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool all_ok = true;
-  for (const std::string& file : files) {
+  for (size_t n = 0; n < files.size(); ++n) {
+    const std::string& file = files[n];
     const auto report = zorna::articles::check_article(progdir.empty() ? default_progdir(file) : progdir, file,
                                                        constants);
-    zorna::articles::print_report(std::cout, report, layout);
+    if (errors_only) {
+      std::ostringstream text;
+      zorna::articles::print_report(text, report, false);
+      std::istringstream lines(text.str());
+      for (std::string line; std::getline(lines, line);) {
+        if (line.find(": error: ") == std::string::npos) continue;
+        if (line.compare(0, file.size(), file) == 0) line.replace(0, file.size(), sources[n]);
+        std::cout << line << "\n";
+      }
+    } else {
+      zorna::articles::print_report(std::cout, report, layout);
+    }
     all_ok = all_ok && report.ok();
   }
   return all_ok ? 0 : 1;

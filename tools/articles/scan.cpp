@@ -135,7 +135,8 @@ class Model {
       if (wrap_reported_ != src_line_) {
         wrap_reported_ = src_line_;
         const int limit = right_column_ ? kColumnWidth : kFullWidth;
-        error(src_line_, "line wider than " + std::to_string(limit) + " pixels: it wraps at " + byte_name(c) +
+        error(src_line_, "line wider than " + std::to_string(limit) + " pixels (" +
+                             std::to_string(column() + width_from(k_)) + " pixels): it wraps at " + byte_name(c) +
                              " (pixel " + std::to_string(column() + g.width) + "), which is lost");
       }
       new_line();
@@ -145,6 +146,17 @@ class Model {
       note_right_text();
     }
     scan_.lines.back().width = std::max(scan_.lines.back().width, column());
+  }
+
+  // The width of the glyphs from byte k to the end of the source line.
+  int width_from(size_t k) const {
+    int width = 0;
+    for (; k < b_.size(); ++k) {
+      const auto c = static_cast<uint8_t>(b_[k]);
+      if (c == '\n' || c == kFullPicture || c == kLeftPicture || c == kRightPicture || c == kEndByte) break;
+      if (c != '\r') width += glyph_for(c).width;
+    }
+    return width;
   }
 
   void end_byte() {

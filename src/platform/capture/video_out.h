@@ -1,4 +1,5 @@
-// A video file of the magazine's frames and sound, through FFmpeg: the
+// A video file of the magazine's frames and sound, written by the recording
+// module (FFmpeg, capture/ffmpeg/, loaded when the first file opens): the
 // container and codecs follow the file's extension (.mkv FFV1 and FLAC,
 // lossless; .mp4 H.264 and AAC; .webm VP9 and Opus). Frames are 640 × 480
 // at 50 a second, recorded at a whole scale (every pixel a block), sound
@@ -35,7 +36,7 @@ class VideoOut {
   // the magazine's). With exact set, the encoders give the same bytes for the
   // same frames and sound (on this thread alone, unless their slices keep
   // the bytes) and write no version, time or random identifier. False, with
-  // why, when it cannot.
+  // why, when it cannot (also when the recording module is not installed).
   bool open(const std::string& path, bool exact, int scale, std::string* why);
   // The next frame: kVideoWidth × kVideoHeight pixels 0x00RRGGBB, rows top
   // to bottom.

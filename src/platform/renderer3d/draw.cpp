@@ -2,6 +2,8 @@
 // between the constant-shade span kernels and per-pixel Gouraud shading.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/graphics.h"
 #include "platform/memory.h"
@@ -48,6 +50,23 @@ struct Axis {
   Axis(float edge0, float edge1, float tex0, float tex1)
       : e0(edge0), t0(tex0), scale((double(tex1) - tex0) / (double(edge1) - edge0)) {}
   double at(int p) const { return t0 + (p + 0.5 - e0) * scale; }
+
+  // Where the side maps one texel to one pixel, floor(at(p)) for the n
+  // pixels from p0 on is first + 0, 1, 2 ...: true with *first set when
+  // that holds. With the edges, texel coordinates and pixels below 2^20 in
+  // size, at(p) is t0 + p + 0.5 - e0 within 2^-31 (two roundings in double),
+  // so at(p0 + i) is at(p0) + i within 2^-30, and the floors step by one
+  // as long as at(p0) keeps 2^-20 away from an integer. Nearer than that,
+  // or off this range, each pixel's coordinate is computed on its own.
+  bool unit_steps(int p0, int n, int64_t* first) const {
+    constexpr double kRange = 0x1p20, kMargin = 0x1p-20;
+    if (scale != 1.0 || !(std::fabs(e0) < kRange && std::fabs(t0) < kRange)) return false;
+    if (std::abs(int64_t(p0)) + n >= int64_t(kRange)) return false;
+    const double c = at(p0), f = std::floor(c);
+    if (c - f < kMargin || c - f > 1.0 - kMargin) return false;
+    *first = static_cast<int64_t>(f);
+    return true;
+  }
 };
 
 bool finite(const W3D_Vertex& v) {
@@ -76,6 +95,12 @@ w3d::Shade gouraud(const W3D_Vertex* v, double s, double t, bool blend) {
 // The texel column of each of the n pixels from px0; true when they are
 // consecutive, so that a texel row can be read in place.
 bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t* cols) {
+  int64_t first = 0;
+  if (across.unit_steps(px0, n, &first)) {
+    const uint32_t start = static_cast<uint32_t>(static_cast<uint64_t>(first) & (width - 1));
+    for (int i = 0; i < n; ++i) cols[i] = (start + uint32_t(i)) & (width - 1);
+    return start + uint32_t(n) <= width;
+  }
   bool contiguous = true;
   for (int i = 0; i < n; ++i) {
     cols[i] = wrap(across.at(px0 + i), width);
@@ -84,20 +109,44 @@ bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t*
   return contiguous;
 }
 
-// Format 3's converted copy, made at its first draw; none when memory is
-// short (the texture is then drawn from its image).
-void convert_on_first_draw(W3D_Texture& tex) {
-  if (tex.format != W3D_R5G6B5 || tex.texels) return;
-  tex.texels.reset(static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
-  if (tex.texels) w3d::expand_words(tex.format, tex.image, int(tex.width * tex.height), tex.texels.get());
+// The texel row of each pixel row from py0 on: stepped by one where the
+// side maps one texel to one pixel, else computed for each row.
+struct TexelRows {
+  const Axis& down;
+  uint32_t height;
+  int py0;
+  bool stepped;
+  int64_t first = 0;
+  TexelRows(const Axis& d, uint32_t h, int p0, int n) : down(d), height(h), py0(p0) {
+    stepped = down.unit_steps(p0, n, &first);
+  }
+  uint32_t at(int py) const {
+    if (stepped) return static_cast<uint32_t>(static_cast<uint64_t>(first + (py - py0)) & (height - 1));
+    return wrap(down.at(py), height);
+  }
+};
+
+// Format 3's converted copy: its memory is asked for at each draw until it
+// is had (none when memory is short: the texture is then drawn from its
+// image), its texels converted at the first draw that reads them.
+void copy_on_draw(W3D_Texture& tex, bool reads_texels) {
+  if (tex.format != W3D_R5G6B5) return;
+  if (!tex.texels) {
+    tex.texels.reset(static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
+    tex.texels_converted = false;
+  }
+  if (tex.texels && reads_texels && !tex.texels_converted) {
+    w3d::expand_words(tex.format, tex.image, int(tex.width * tex.height), tex.texels.get());
+    tex.texels_converted = true;
+  }
 }
 
 // The texels under pixels [first, end) of a row, indexed from the span's
 // first pixel: the converted copy in place when the columns are
 // consecutive, else collected into the context's scratch (converted from
 // the image for a texture without a copy).
-const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row, bool contiguous, int first,
-                           int end) {
+const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, w3d::ExpandFn expand, uint32_t row,
+                           bool contiguous, int first, int end) {
   const uint32_t* cols = c->columns.data();
   uint32_t* out = c->gathered.data();
   if (tex.texels) {
@@ -108,7 +157,7 @@ const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, uint32_t row,
   }
   const uint8_t* words = tex.image + 2 * size_t(row) * tex.width;
   if (contiguous) {
-    w3d::expand_words(tex.format, words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
+    expand(words + 2 * (size_t(cols[0]) + size_t(first)), end - first, out + first);
   } else {
     for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
   }
@@ -150,11 +199,28 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const w3d::SpanOp op =
       w3d::plan_span({tl.color.r, tl.color.g, tl.color.b, tl.color.a, blend}, tex.has_transparent);
   if (uniform && op.kind == w3d::SpanKind::kNone) return W3D_SUCCESS;
-  convert_on_first_draw(tex);
+  // At colour 0 over opaque texels the result is the destination's alone.
+  const bool reads_texels = !(uniform && op.integer && op.steps.from_dest && !op.masked);
+  copy_on_draw(tex, reads_texels);
+  if (blend) w3d::find_extents(tex);
+  const w3d::SpanFn span = w3d::span_kernel(op);
+  const w3d::ExpandFn expand = w3d::expand_kernel(tex.format);
 
   const size_t stride = static_cast<size_t>(bm.width);
+  const TexelRows rows(down, tex.height, py0, py1 - py0);
+  uint32_t* const drow0 = bm.pixels.data() + size_t(py0 + c->yoffset) * stride + px0;
+  // An opaque picture drawn with one shade, one texel a pixel down and in
+  // place across, from its copy: whole rows, nothing to look up per row.
+  if (uniform && contiguous && rows.stepped && !tex.has_transparent && (tex.texels || !reads_texels)) {
+    if (!span) return W3D_SUCCESS;
+    for (int py = py0; py < py1; ++py) {
+      const uint32_t* src = reads_texels ? tex.texels.get() + size_t(rows.at(py)) * tex.width + cols[0] : nullptr;
+      span(drow0 + size_t(py - py0) * stride, src, n, op);
+    }
+    return W3D_SUCCESS;
+  }
   for (int py = py0; py < py1; ++py) {
-    const uint32_t trow_index = wrap(down.at(py), tex.height);
+    const uint32_t trow_index = rows.at(py);
     uint32_t* drow = bm.pixels.data() + size_t(py + c->yoffset) * stride + px0;
     // With blending on only the row's opaque extent can change anything.
     int first = 0, end = n;
@@ -166,9 +232,9 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
         end = std::clamp(int(e.end) - int(cols[0]), first, n);
       }
     }
-    const uint32_t* src = row_texels(c, tex, trow_index, contiguous, first, end);
+    const uint32_t* src = reads_texels ? row_texels(c, tex, expand, trow_index, contiguous, first, end) : nullptr;
     if (uniform) {
-      w3d::draw_span(drow + first, src + first, end - first, op);
+      if (span) span(drow + first, src ? src + first : nullptr, end - first, op);
       continue;
     }
     const double t = (py + 0.5 - tl.y) / (double(br.y) - tl.y);

@@ -22,6 +22,10 @@ using ExpandKernel = void (*)(const uint8_t* words, int n, uint32_t* out);
 
 struct Kernels {
   SpanKernel replace, replace_masked, blend, blend_masked;
+  // The integer kernel of a StepPlan, for unmasked or masked texels. The
+  // plain loops have none (they are the reference the others are tested
+  // against): theirs is the per-pixel definition.
+  SpanKernel (*steps)(const StepPlan& plan, bool masked);
   ExpandKernel expand_a1r5g5b5, expand_r5g6b5;
 };
 

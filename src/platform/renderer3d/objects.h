@@ -17,23 +17,28 @@ struct W3D_Texture {
   uint32_t width = 0, height = 0, format = 0;
   const uint8_t* image = nullptr;  // width x height big-endian words
   const w3d::TexelTables* tables = nullptr;
-  // Making a texture only scans its rows. Format 3 (opaque pictures, drawn
-  // whole and blended in fades) gets a converted copy, rows top to bottom,
-  // when it is first drawn, which the kernels read in place; until then,
-  // or where the copy cannot be had, it is drawn from the image as format 2
-  // always is (the article strips among them, made by the hundred), each
-  // row's span converted as it is drawn.
+  // Making a texture reads none of its texels. Format 3 (opaque pictures,
+  // drawn whole and blended in fades) gets a converted copy, rows top to
+  // bottom, which the kernels read in place: its memory is taken at its
+  // first draw, its texels converted at the first draw that reads them (a
+  // draw at colour 0 does not). Until then, or where the copy cannot be
+  // had, it is drawn from the image as format 2 always is (the article
+  // strips among them, made by the hundred), each row's span converted as
+  // it is drawn.
   struct FreeCopy {
     void operator()(uint32_t* p) const;
   };
   std::unique_ptr<uint32_t[], FreeCopy> texels;
+  bool texels_converted = false;
   bool has_transparent = false;  // format 2: texels may be transparent
   // Per texel row, the columns [first, end) holding its opaque texels
-  // (first = end for a row without any).
+  // (first = end for a row without any): all of it for format 3; found for
+  // format 2 when it is first drawn with blending.
   struct Extent {
     uint16_t first, end;
   };
   std::unique_ptr<Extent[]> extents;
+  bool extents_found = false;
 };
 
 struct W3D_Context {
@@ -57,6 +62,8 @@ namespace w3d {
 bool valid_target(const BitMap* bm, int32_t yoffset);
 // Makes the per-draw scratch hold at least n pixels; false when out of memory.
 bool fit_scratch(W3D_Context* c, int n);
+// Finds a texture's row extents where they are not known yet.
+void find_extents(W3D_Texture& t);
 
 }  // namespace w3d
 }  // namespace zorna

@@ -10,9 +10,15 @@
 //
 // where a' = a for an opaque texel. With blending on, a transparent texel
 // leaves the destination as it is; with blending off a' = 1 for every texel.
-// The kernels give bit-identical results to shade_pixel on every path: the
-// plain loops, SSE2 and AVX2 (chosen at run time where the processor has
-// it) do the same 32-bit float operations, never fused.
+// That float arithmetic is the definition. The float kernels do the same
+// 32-bit float operations on every path: the plain loops, SSE2 and AVX2
+// (chosen at run time where the processor has it), never fused. Where a
+// shade makes each channel a function of one byte (the texel's where the
+// destination is not read, the destination's where the colour is 0), the
+// span is drawn by integer kernels instead, whose thresholds are taken from
+// the definition's own results for every byte value and checked against
+// them before they are used (StepPlan); every other shade keeps the float
+// kernels.
 #pragma once
 
 #include <cstdint>
@@ -37,20 +43,58 @@ enum class SpanKind {
   kGeneral,  // colour or alpha outside 0..1: shade_pixel per pixel
 };
 
+// The most thresholds an integer kernel counts per channel.
+constexpr int kMaxSteps = 6;
+
+// A shade whose every channel is a function f of one byte x of its pixel
+// (the texel's channel for kReplace, where d * 0 adds nothing; the
+// destination's for kBlend with c * a = 0, where t * 0 adds nothing) and f
+// rises by 0 or 1 from each x to the next. Then f(x) is the number of
+// thresholds x has reached (rising), or x less that number (falling): a
+// few byte compares per pixel instead of the float arithmetic.
+struct StepPlan {
+  bool from_dest = false;  // x is the destination's channel, else the texel's
+  bool falling = false;    // f(x) = x - count, else count
+  int count = 0;           // thresholds per channel (unused ones are never reached)
+  // Per threshold, one byte per channel of a pixel (blue, green, red,
+  // alpha from the lowest): theta - 1 XOR 0x80, so that x reaches theta
+  // when the signed bytes compare (x XOR 0x80) > it. Alpha's is 0x7F:
+  // never reached.
+  uint32_t limit[kMaxSteps] = {};
+};
+
 struct SpanOp {
   SpanKind kind = SpanKind::kGeneral;
   bool masked = false;  // transparent texels are skipped
   Shade shade;
   float ca[3] = {};  // c * a' for red, green, blue
   float k = 0;       // 1 - a'
+  bool integer = false;  // drawn with `steps`
+  StepPlan steps;
 };
 
 // The kernel for a shade over a texture (has_transparent: whether any of
-// its texels is transparent).
+// its texels is transparent). Integer plans are kept per shade, so a shade
+// drawn again costs no new derivation.
 SpanOp plan_span(const Shade& shade, bool has_transparent);
+
+// Derives and checks the integer form of an op's shade: true, with *plan
+// set, when every channel's thresholds reproduce the definition for all
+// 256 values of its byte; false where the shade has no such form (a
+// channel rises by more than 1 or by less than 0 somewhere, needs more
+// than kMaxSteps thresholds, or the channels disagree on rising and
+// falling) or a threshold plan disagrees with the definition anywhere.
+bool derive_steps(const SpanOp& op, StepPlan* plan);
+// The integer form's result for one byte of a channel (the plain model the
+// vector kernels compute, and that derive_steps checks).
+uint32_t step_channel(const StepPlan& plan, int channel_shift, uint32_t x);
 
 // dst[i] := shade_pixel(tex[i], dst[i], op.shade) for i < n.
 void draw_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op);
+// The kernel draw_span takes for op on the path in use, for a caller that
+// draws many spans of one op; null for kNone.
+using SpanFn = void (*)(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op);
+SpanFn span_kernel(const SpanOp& op);
 
 // The instruction sets the kernels come in. The widest one the build and
 // the processor have is taken unless a test or benchmark picks another.

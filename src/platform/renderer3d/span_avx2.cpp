@@ -1,11 +1,15 @@
 // The AVX2 kernels, taken at run time where the processor has AVX2: the
 // SSE2 kernels' float operations on eight pixels at a time (no fused
-// multiply-add: the target is AVX2 alone and contraction is off), and the
-// row conversions sixteen words at a time.
+// multiply-add: the target is AVX2 alone and contraction is off), their
+// integer kernels on eight pixels, and the row conversions sixteen words
+// at a time.
 #include "platform/renderer3d/kernels.h"
 
 #if ZORNA_W3D_AVX2
 #include <immintrin.h>
+
+#include <array>
+#include <utility>
 
 #define ZORNA_AVX2 __attribute__((target("avx2")))
 
@@ -43,47 +47,109 @@ ZORNA_AVX2 __m256i select_opaque(__m256i t, __m256i out, __m256i d) {
   return _mm256_blendv_epi8(d, out, _mm256_srai_epi32(t, 31));
 }
 
-// The last few pixels or words go to the SSE2 kernel of the same kind
-// (four or eight at a time, then the plain loop).
+// The last few words of a row conversion go to the SSE2 kernel (eight at a
+// time, then the plain loop).
 #if defined(__SSE2__)
 const Kernels& kTails = kSse2Kernels;
 #else
 const Kernels& kTails = kPortableKernels;
 #endif
 
-template <bool Masked>
-ZORNA_AVX2 void replace_block(uint32_t* dst, const uint32_t* tex, const Channels& ca) {
-  const __m256i t = load(tex);
-  __m256i out = pack(scaled(t, ca));
-  if (Masked) out = select_opaque(t, out, load(dst));
-  store(dst, out);
+// Runs block(t, d), the new value of eight destination pixels from their
+// texels and themselves, over a span; the last one to seven pixels go
+// through masked loads and stores, which neither read nor write past the
+// span (the lanes beyond it compute on zeros and are dropped).
+template <bool NeedTex, bool NeedDst, class Block>
+ZORNA_AVX2 inline void each_block(uint32_t* dst, const uint32_t* tex, int n, const Block& block) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i t = NeedTex ? load(tex + i) : _mm256_setzero_si256();
+    const __m256i d = NeedDst ? load(dst + i) : _mm256_setzero_si256();
+    store(dst + i, block(t, d));
+  }
+  if (i == n) return;
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i t = NeedTex ? _mm256_maskload_epi32(reinterpret_cast<const int*>(tex + i), lanes) : _mm256_setzero_si256();
+  const __m256i d = NeedDst ? _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), lanes) : _mm256_setzero_si256();
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), lanes, block(t, d));
 }
 
+// o = t * c; masked kernels select without branching: transparent and
+// opaque texels alternate too often for a branch to be predicted.
 template <bool Masked>
-ZORNA_AVX2 void blend_block(uint32_t* dst, const uint32_t* tex, const Channels& ca, const Channels& k) {
-  const __m256i t = load(tex);
-  const __m256i d = load(dst);
-  const Channels s = scaled(t, ca), e = scaled(d, k);
-  __m256i out = pack({_mm256_add_ps(s.r, e.r), _mm256_add_ps(s.g, e.g), _mm256_add_ps(s.b, e.b)});
-  if (Masked) out = select_opaque(t, out, d);
-  store(dst, out);
-}
+struct ReplaceBlock {
+  Channels ca;
+  ZORNA_AVX2 __m256i operator()(__m256i t, __m256i d) const {
+    const __m256i out = pack(scaled(t, ca));
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
+
+// o = t * (c * a) + d * (1 - a).
+template <bool Masked>
+struct BlendBlock {
+  Channels ca, k;
+  ZORNA_AVX2 __m256i operator()(__m256i t, __m256i d) const {
+    const Channels s = scaled(t, ca), e = scaled(d, k);
+    const __m256i out = pack({_mm256_add_ps(s.r, e.r), _mm256_add_ps(s.g, e.g), _mm256_add_ps(s.b, e.b)});
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
 
 template <bool Masked>
 ZORNA_AVX2 void replace_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) replace_block<Masked>(dst + i, tex + i, ca);
-  (Masked ? kTails.replace_masked : kTails.replace)(dst + i, tex + i, n - i, op);
+  each_block<true, Masked>(dst, tex, n, ReplaceBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2])});
 }
 
 template <bool Masked>
 ZORNA_AVX2 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
-  const Channels k = factors(op.k, op.k, op.k);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) blend_block<Masked>(dst + i, tex + i, ca, k);
-  (Masked ? kTails.blend_masked : kTails.blend)(dst + i, tex + i, n - i, op);
+  each_block<true, true>(dst, tex, n,
+                         BlendBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2]), factors(op.k, op.k, op.k)});
+}
+
+// The integer kernels of a StepPlan on eight pixels at a time (see the
+// SSE2 kernels).
+template <int N, bool Falling, bool FromDest, bool Masked>
+struct StepsBlock {
+  __m256i limit[N > 0 ? N : 1];
+  ZORNA_AVX2 explicit StepsBlock(const StepPlan& plan) {
+    for (int j = 0; j < N; ++j) limit[j] = _mm256_set1_epi32(static_cast<int>(plan.limit[j]));
+  }
+  ZORNA_AVX2 __m256i operator()(__m256i t, __m256i d) const {
+    const __m256i x = FromDest ? d : t;
+    const __m256i biased = _mm256_xor_si256(x, _mm256_set1_epi8(static_cast<char>(0x80)));
+    __m256i out = Falling ? x : _mm256_setzero_si256();
+    for (int j = 0; j < N; ++j) {
+      const __m256i reached = _mm256_cmpgt_epi8(biased, limit[j]);  // -1 where reached
+      out = Falling ? _mm256_add_epi8(out, reached) : _mm256_sub_epi8(out, reached);
+    }
+    if (Falling) out = _mm256_and_si256(out, _mm256_set1_epi32(0xFFFFFF));
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
+
+template <int N, bool Falling, bool FromDest, bool Masked>
+ZORNA_AVX2 void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  each_block<!FromDest || Masked, FromDest || Masked>(dst, tex, n, StepsBlock<N, Falling, FromDest, Masked>(op.steps));
+}
+
+// The loop for each number of thresholds, falling or rising, per kind.
+template <bool FromDest, bool Masked, bool Falling, int... N>
+constexpr std::array<SpanKernel, sizeof...(N)> loops(std::integer_sequence<int, N...>) {
+  return {{steps_loop<N, Falling, FromDest, Masked>...}};
+}
+template <bool FromDest, bool Masked, bool Falling>
+constexpr std::array<SpanKernel, kMaxSteps + 1> kLoops =
+    loops<FromDest, Masked, Falling>(std::make_integer_sequence<int, kMaxSteps + 1>());
+
+template <bool FromDest, bool Masked>
+SpanKernel loop_of(const StepPlan& plan) {
+  return (plan.falling ? kLoops<FromDest, Masked, true> : kLoops<FromDest, Masked, false>)[plan.count];
+}
+
+SpanKernel steps_kernel(const StepPlan& plan, bool masked) {
+  if (plan.from_dest) return masked ? loop_of<true, true>(plan) : loop_of<true, false>(plan);
+  return masked ? loop_of<false, true>(plan) : loop_of<false, false>(plan);
 }
 
 // Sixteen big-endian words in 16-bit lanes, byte-swapped, with their
@@ -122,8 +188,13 @@ ZORNA_AVX2 void expand(const uint8_t* words, int n, uint32_t* out) {
 
 }  // namespace
 
-const Kernels kAvx2Kernels = {replace_span<false>, replace_span<true>, blend_span<false>, blend_span<true>,
-                              expand<false>, expand<true>};
+const Kernels kAvx2Kernels = {replace_span<false>,
+                              replace_span<true>,
+                              blend_span<false>,
+                              blend_span<true>,
+                              steps_kernel,
+                              expand<false>,
+                              expand<true>};
 
 }  // namespace zorna::w3d
 

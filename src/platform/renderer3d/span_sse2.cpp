@@ -1,9 +1,14 @@
 // The SSE2 kernels: the same float operations as shade_pixel, four pixels
-// at a time, and the row conversions eight words at a time.
+// at a time, the integer kernels of the shades that have one, and the row
+// conversions eight words at a time. The browser build compiles these too,
+// as WebAssembly SIMD.
 #include "platform/renderer3d/kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include <array>
+#include <utility>
 
 namespace zorna::w3d {
 namespace {
@@ -56,43 +61,109 @@ __m128i select_opaque(__m128i t, __m128i out, __m128i d) {
   return _mm_or_si128(_mm_and_si128(m, out), _mm_andnot_si128(m, d));
 }
 
-// o = t * c on four pixels. Masked kernels select without branching:
-// transparent and opaque texels alternate too often for a branch to be
-// predicted.
-template <bool Masked>
-void replace_block(uint32_t* dst, const uint32_t* tex, const Channels& ca) {
-  const __m128i t = load(tex);
-  __m128i out = pack(scaled(t, ca));
-  if (Masked) out = select_opaque(t, out, load(dst));
-  store(dst, out);
+// Runs block(t, d), the new value of four destination pixels from their
+// texels and themselves, over a span. Each result depends only on its own
+// texel and the destination as it was, so a span that does not end on a
+// block ends with the last four pixels again, loaded before any was
+// written: the pixels drawn twice get the same values. Spans of fewer than
+// four pixels go to the plain loop `tail`.
+template <bool NeedTex, bool NeedDst, class Block>
+inline void each_block(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op, SpanKernel tail,
+                       const Block& block) {
+  if (n < 4) {
+    tail(dst, tex, n, op);
+    return;
+  }
+  const __m128i t_last = NeedTex ? load(tex + n - 4) : __m128i{};
+  const __m128i d_last = NeedDst ? load(dst + n - 4) : __m128i{};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t = NeedTex ? load(tex + i) : __m128i{};
+    const __m128i d = NeedDst ? load(dst + i) : __m128i{};
+    store(dst + i, block(t, d));
+  }
+  if (i < n) store(dst + n - 4, block(t_last, d_last));
 }
 
-// o = t * (c * a) + d * (1 - a) on four pixels.
+// o = t * c. Masked kernels select without branching: transparent and
+// opaque texels alternate too often for a branch to be predicted.
 template <bool Masked>
-void blend_block(uint32_t* dst, const uint32_t* tex, const Channels& ca, const Channels& k) {
-  const __m128i t = load(tex);
-  const __m128i d = load(dst);
-  const Channels s = scaled(t, ca), e = scaled(d, k);
-  __m128i out = pack({_mm_add_ps(s.r, e.r), _mm_add_ps(s.g, e.g), _mm_add_ps(s.b, e.b)});
-  if (Masked) out = select_opaque(t, out, d);
-  store(dst, out);
-}
+struct ReplaceBlock {
+  Channels ca;
+  __m128i operator()(__m128i t, __m128i d) const {
+    const __m128i out = pack(scaled(t, ca));
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
+
+// o = t * (c * a) + d * (1 - a).
+template <bool Masked>
+struct BlendBlock {
+  Channels ca, k;
+  __m128i operator()(__m128i t, __m128i d) const {
+    const Channels s = scaled(t, ca), e = scaled(d, k);
+    const __m128i out = pack({_mm_add_ps(s.r, e.r), _mm_add_ps(s.g, e.g), _mm_add_ps(s.b, e.b)});
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
 
 template <bool Masked>
 void replace_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) replace_block<Masked>(dst + i, tex + i, ca);
-  portable_span(dst + i, tex + i, n - i, op);
+  each_block<true, Masked>(dst, tex, n, op, portable_span, ReplaceBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2])});
 }
 
 template <bool Masked>
 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  const Channels ca = factors(op.ca[0], op.ca[1], op.ca[2]);
-  const Channels k = factors(op.k, op.k, op.k);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) blend_block<Masked>(dst + i, tex + i, ca, k);
-  portable_span(dst + i, tex + i, n - i, op);
+  each_block<true, true>(dst, tex, n, op, portable_span,
+                         BlendBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2]), factors(op.k, op.k, op.k)});
+}
+
+// The integer kernels of a StepPlan: each channel byte x of four pixels
+// counts the thresholds it has reached, one signed byte compare each
+// (x XOR 0x80 against theta - 1 XOR 0x80), sixteen channels at a time.
+template <int N, bool Falling, bool FromDest, bool Masked>
+struct StepsBlock {
+  __m128i limit[N > 0 ? N : 1];
+  explicit StepsBlock(const StepPlan& plan) {
+    for (int j = 0; j < N; ++j) limit[j] = _mm_set1_epi32(static_cast<int>(plan.limit[j]));
+  }
+  __m128i operator()(__m128i t, __m128i d) const {
+    const __m128i x = FromDest ? d : t;
+    const __m128i biased = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
+    __m128i out = Falling ? x : _mm_setzero_si128();
+    for (int j = 0; j < N; ++j) {
+      const __m128i reached = _mm_cmpgt_epi8(biased, limit[j]);  // -1 where reached
+      out = Falling ? _mm_add_epi8(out, reached) : _mm_sub_epi8(out, reached);
+    }
+    if (Falling) out = _mm_and_si128(out, _mm_set1_epi32(0xFFFFFF));
+    return Masked ? select_opaque(t, out, d) : out;
+  }
+};
+
+// Without a mask the destination's kernel has no texels to read.
+template <int N, bool Falling, bool FromDest, bool Masked>
+void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+  each_block<!FromDest || Masked, FromDest || Masked>(dst, tex, n, op, kPortableKernels.steps(op.steps, Masked),
+                                                     StepsBlock<N, Falling, FromDest, Masked>(op.steps));
+}
+
+// The loop for each number of thresholds, falling or rising, per kind.
+template <bool FromDest, bool Masked, bool Falling, int... N>
+constexpr std::array<SpanKernel, sizeof...(N)> loops(std::integer_sequence<int, N...>) {
+  return {{steps_loop<N, Falling, FromDest, Masked>...}};
+}
+template <bool FromDest, bool Masked, bool Falling>
+constexpr std::array<SpanKernel, kMaxSteps + 1> kLoops =
+    loops<FromDest, Masked, Falling>(std::make_integer_sequence<int, kMaxSteps + 1>());
+
+template <bool FromDest, bool Masked>
+SpanKernel loop_of(const StepPlan& plan) {
+  return (plan.falling ? kLoops<FromDest, Masked, true> : kLoops<FromDest, Masked, false>)[plan.count];
+}
+
+SpanKernel steps_kernel(const StepPlan& plan, bool masked) {
+  if (plan.from_dest) return masked ? loop_of<true, true>(plan) : loop_of<true, false>(plan);
+  return masked ? loop_of<false, true>(plan) : loop_of<false, false>(plan);
 }
 
 // Eight big-endian words in 16-bit lanes, byte-swapped. A 5-bit v widens
@@ -126,8 +197,13 @@ void expand(const uint8_t* words, int n, uint32_t* out) {
 
 }  // namespace
 
-const Kernels kSse2Kernels = {replace_span<false>, replace_span<true>, blend_span<false>, blend_span<true>,
-                              expand<false>, expand<true>};
+const Kernels kSse2Kernels = {replace_span<false>,
+                              replace_span<true>,
+                              blend_span<false>,
+                              blend_span<true>,
+                              steps_kernel,
+                              expand<false>,
+                              expand<true>};
 
 }  // namespace zorna::w3d
 

@@ -45,9 +45,11 @@ void portable_expand_r5g6b5(const uint8_t* words, int n, uint32_t* out) {
   expand_with(texel_tables(W3D_R5G6B5), words, n, out);
 }
 
-void expand_words(uint32_t format, const uint8_t* words, int n, uint32_t* out) {
+ExpandFn expand_kernel(uint32_t format) {
   const Kernels& k = kernels();
-  (format == W3D_R5G6B5 ? k.expand_r5g6b5 : k.expand_a1r5g5b5)(words, n, out);
+  return format == W3D_R5G6B5 ? k.expand_r5g6b5 : k.expand_a1r5g5b5;
 }
+
+void expand_words(uint32_t format, const uint8_t* words, int n, uint32_t* out) { expand_kernel(format)(words, n, out); }
 
 }  // namespace zorna::w3d

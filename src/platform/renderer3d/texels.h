@@ -22,5 +22,9 @@ inline uint32_t texel_of(const TexelTables& t, const uint8_t* word) { return t.h
 // Converts n consecutive words of a format (2 or 3), with the kernels of
 // the path in use.
 void expand_words(uint32_t format, const uint8_t* words, int n, uint32_t* out);
+// The conversion expand_words takes for a format, for a caller that
+// converts many rows.
+using ExpandFn = void (*)(const uint8_t* words, int n, uint32_t* out);
+ExpandFn expand_kernel(uint32_t format);
 
 }  // namespace zorna::w3d

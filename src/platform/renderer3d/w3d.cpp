@@ -2,6 +2,7 @@
 #include "platform/w3d.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/base/fault.h"
@@ -18,19 +19,7 @@ namespace {
 // Format 3: every texel is opaque, every row drawn whole.
 void opaque_extents(W3D_Texture& t) {
   for (uint32_t y = 0; y < t.height; ++y) t.extents[y] = {0, static_cast<uint16_t>(t.width)};
-}
-
-// Format 2: each row's opaque extent, from its first and last word with
-// the alpha bit (bit 7 of the first byte) set.
-void find_extents(W3D_Texture& t) {
-  t.has_transparent = true;
-  for (uint32_t y = 0; y < t.height; ++y) {
-    const uint8_t* row = t.image + 2 * size_t(y) * t.width;
-    uint32_t first = 0, end = t.width;
-    while (first < t.width && !(row[2 * first] & 0x80)) ++first;
-    while (end > first && !(row[2 * (end - 1)] & 0x80)) --end;
-    t.extents[y] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
-  }
+  t.extents_found = true;
 }
 
 bool power_of_two(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
@@ -58,7 +47,10 @@ W3D_Texture* make_texture(W3D_Context* c, const void* image, uint32_t format, ui
   t->format = format;
   t->image = static_cast<const uint8_t*>(image);
   t->tables = &w3d::texel_tables(format);
-  format == W3D_R5G6B5 ? opaque_extents(*t) : find_extents(*t);
+  if (format == W3D_R5G6B5)
+    opaque_extents(*t);
+  else
+    t->has_transparent = true;
   t->owner = c;
   t->next = c->textures;
   if (c->textures) c->textures->prev = t.get();
@@ -83,6 +75,20 @@ namespace w3d {
 bool valid_target(const BitMap* bm, int32_t yoffset) {
   return bm && bm->width > 0 && bm->height > 0 && bm->pixels.size() >= size_t(bm->width) * size_t(bm->height) &&
          yoffset >= 0 && yoffset < bm->height;
+}
+
+// Format 2: each row's opaque extent, from its first and last word with
+// the alpha bit (bit 7 of the first byte) set.
+void find_extents(W3D_Texture& t) {
+  if (t.extents_found) return;
+  for (uint32_t y = 0; y < t.height; ++y) {
+    const uint8_t* row = t.image + 2 * size_t(y) * t.width;
+    uint32_t first = 0, end = t.width;
+    while (first < t.width && !(row[2 * first] & 0x80)) ++first;
+    while (end > first && !(row[2 * (end - 1)] & 0x80)) --end;
+    t.extents[y] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
+  }
+  t.extents_found = true;
 }
 
 bool fit_scratch(W3D_Context* c, int n) {
@@ -153,8 +159,14 @@ uint32_t W3D_ClearDrawRegion(W3D_Context* c, uint32_t color) {
   if (!c) return W3D_ILLEGALINPUT;
   if (!w3d::valid_target(c->target, c->yoffset)) return W3D_ILLEGALBITMAP;
   BitMap& bm = *c->target;
-  const auto rows = bm.pixels.begin() + ptrdiff_t(c->yoffset) * bm.width;
-  std::fill(rows, bm.pixels.begin() + ptrdiff_t(bm.height) * bm.width, color & 0xFFFFFFu);
+  uint32_t* const first = bm.pixels.data() + ptrdiff_t(c->yoffset) * bm.width;
+  const size_t count = size_t(bm.height - c->yoffset) * size_t(bm.width);
+  // Black, as the program clears, is a memset: the C library's writes
+  // whole lines without reading them first.
+  if ((color & 0xFFFFFFu) == 0)
+    std::memset(first, 0, count * sizeof(uint32_t));
+  else
+    std::fill(first, first + count, color & 0xFFFFFFu);
   return W3D_SUCCESS;
 }
 

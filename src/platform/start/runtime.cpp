@@ -18,6 +18,7 @@
 #include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/recorder.h"
+#include "platform/capture/video_module.h"
 #include "platform/capture/video_out.h"
 #include "platform/clock.h"
 #include "platform/exec.h"
@@ -65,7 +66,7 @@ const char kHelp[] =
     "                    memory, one core per 60 new frames a second. .mp4\n"
     "                    (H.264, AAC, its index at the front) and .webm (VP9,\n"
     "                    Opus): for the web; 0.25 and 0.5 MB a second, 200 to\n"
-    "                    320 MB more memory\n"
+    "                    320 MB more memory; needs the zorna-recorder package\n"
     "  --video-scale N   the recorded picture's scale, 1 to 3: every pixel a\n"
     "                    block of N x N (default 2 for .mp4 and .webm, whose\n"
     "                    colour has half the resolution: at 2 1-pixel text\n"
@@ -99,9 +100,10 @@ const char kHelp[] =
     "\n"
     "Keys on the desktop besides the magazine's: Pause starts and stops a\n"
     "recording (zorna-YYYYMMDD-HHMMSS.mkv in XDG_VIDEOS_DIR, else ~/Videos,\n"
-    "else the current directory); Print Screen writes the frame on view as\n"
-    "PNG (XDG_PICTURES_DIR, else ~/Pictures, else the current directory);\n"
-    "Alt+Return switches between a window and full screen.\n"
+    "else the current directory; like --video-out it needs zorna-recorder);\n"
+    "Print Screen writes the frame on view as PNG (XDG_PICTURES_DIR, else\n"
+    "~/Pictures, else the current directory); Alt+Return switches between a\n"
+    "window and full screen.\n"
     "\n"
     "Environment: ZORNA_FAULT=entry,... makes platform operations fail, for\n"
     "tests (see docs/headless.md).\n";
@@ -233,6 +235,8 @@ int start(int argc, char** argv) {
       g_options.video_out = take();
       if (!video_extension_known(g_options.video_out))
         usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
+      if (std::string why; !video_module_ready(&why))  // before any output or device is opened
+        fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
     } else if (arg == "--video-scale") {
       g_options.video_scale = whole_number(arg, take(), 1, kMaxVideoScale);
     } else if (arg == "--volume") {

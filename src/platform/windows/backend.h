@@ -46,6 +46,8 @@ class Backend {
   // desktop always pulls by its clock, one tick as each tick ends.
   virtual bool start_audio(RenderFrames render, bool keep_time) = 0;
   virtual void stop_audio() = 0;
+  // Where the reader is (report_place); a host that can show it does.
+  virtual void show_place(const char* place) { (void)place; }
   // Releases everything before the process ends.
   virtual void finish() = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/trace.h"
+#include "platform/windows/backend.h"
 #include "platform/windows/frame.h"
 
 namespace zorna::platform {
@@ -61,5 +62,7 @@ void trace_present(const char* fn) {
 void trace_sound(int slot) { trace_line("sound slot=%d tick=%lld", slot, tick()); }
 void trace_music_start(const char* path) { trace_line("music start file=%s tick=%lld", path, tick()); }
 void trace_music_stop() { trace_line("music stop tick=%lld", tick()); }
+
+void report_place(const char* place) { backend().show_place(place); }
 
 }  // namespace zorna::platform

@@ -8,6 +8,7 @@
 
 #include "platform/audio_device/filter.h"
 #include "platform/backends/desktop/audio_output.h"
+#include "platform/backends/desktop/audio_quiet.h"
 
 namespace zorna::platform {
 namespace {
@@ -27,7 +28,11 @@ void queue_silence(Uint32 bytes) {
 
 bool start_sdl_audio() {
   if (g_device) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  quiet_sound_library();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    say_no_audio_device();
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = kMixRate;
   want.format = AUDIO_S16SYS;
@@ -38,6 +43,7 @@ bool start_sdl_audio() {
   g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!g_device) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    say_no_audio_device();
     return false;
   }
   queue_silence(kLead);

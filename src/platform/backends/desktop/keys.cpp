@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/capture/video_module.h"
 #include "platform/base/user_dirs.h"
 #include "platform/capture/recorder.h"
 #include "platform/capture/screenshot.h"
@@ -22,6 +23,7 @@ void toggle_recording() {
     stop_recording();  // its line comes once the file is complete
     return;
   }
+  if (!video_module_ready_or_say_once()) return;  // the magazine goes on without recording
   std::string path = dated_file(user_dir("XDG_VIDEOS_DIR", "Videos"), ".mkv");
   std::string why;
   if (start_recording(path, true, true, &why))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/backends/desktop/window_icon.h"
+
 namespace zorna::platform {
 
 namespace {
@@ -47,6 +49,7 @@ bool DesktopWindow::open(Window* window, const Workbench& workbench) {
   }
   sdl_ = SDL_CreateWindow(window->title.c_str(), x, y, width, height, flags);
   if (!sdl_) return false;
+  set_window_icon(sdl_);
   renderer_ = create_renderer(sdl_, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = create_renderer(sdl_, 0);
   if (!renderer_) return false;

@@ -1,5 +1,6 @@
 #include "platform/backends/web/input.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -82,6 +83,20 @@ int position_of(const char* code) {
 
 std::vector<WebEvent> g_events;
 Held g_mods;
+// Keys and buttons whose press was queued and not yet its release.
+std::vector<int> g_keys_down;
+unsigned g_buttons_down = 0;  // bit 1 << button
+int g_x = 0, g_y = 0;         // the pointer's last picture pixel
+
+bool is_modifier(int position) {
+  switch (position) {
+    case kKeyLeftShift: case kKeyRightShift: case kKeyLeftCtrl: case kKeyRightCtrl:
+    case kKeyLeftAlt: case kKeyRightAlt: case kKeyLeftGui: case kKeyRightGui: case kKeyCapsLock:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The modifiers as the browser tells them: which side is held is known
 // only from the modifier keys' own events.
@@ -107,57 +122,45 @@ void sync_modifiers(bool shift, bool ctrl, bool alt, bool meta) {
   g_mods.control = ctrl;
 }
 
+void queue_key(WebEvent ev) {
+  const bool down = ev.kind == WebEvent::kKeyDown;
+  note_modifier(ev.position, down);
+  std::erase(g_keys_down, ev.position);
+  if (down && ev.position) g_keys_down.push_back(ev.position);
+  ev.mods = g_mods;
+  g_events.push_back(std::move(ev));
+}
+
+bool key_down(int position) {
+  return std::find(g_keys_down.begin(), g_keys_down.end(), position) != g_keys_down.end();
+}
+
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
   WebEvent ev;
   ev.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? WebEvent::kKeyDown : WebEvent::kKeyUp;
   ev.position = position_of(e->code);
   ev.repeat = e->repeat;
-  note_modifier(ev.position, ev.kind == WebEvent::kKeyDown);
+  const bool down = ev.kind == WebEvent::kKeyDown;
+  const bool modifier = is_modifier(ev.position);
   sync_modifiers(e->shiftKey || g_mods.left_shift || g_mods.right_shift, e->ctrlKey, e->altKey, e->metaKey);
+  // A key with Ctrl, Alt or Meta is the browser's (reload, the address
+  // bar, find, zoom, history): the magazine has no such keys. A release
+  // comes only to a key whose press did.
+  if (!modifier && (down ? e->ctrlKey || e->altKey || e->metaKey : ev.position && !key_down(ev.position)))
+    return false;
   // A printable key names one character; named keys ("Enter") are longer.
-  if (ev.kind == WebEvent::kKeyDown && !e->ctrlKey && !e->metaKey) {
+  if (down && !e->ctrlKey && !e->metaKey) {
     const unsigned char lead = static_cast<unsigned char>(e->key[0]);
     const size_t length = std::strlen(e->key);
     const size_t want = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
     if (length > 0 && length == want) ev.text = e->key;
   }
-  ev.mods = g_mods;
-  g_events.push_back(ev);
-  // Browser keys (reload, developer tools) stay the browser's; every other
-  // key is the magazine's and does not scroll the page.
-  return ev.position != 0 && ev.position != kKeyF5 && ev.position != kKeyF12;
-}
-
-// The picture pixel under the pointer (the page maps it through the scale).
-void point(const EmscriptenMouseEvent& e, WebEvent* ev) {
-  ev->x = EM_ASM_INT({ return Module.zornaPicturePoint($0, $1)[0]; }, e.clientX, e.clientY);
-  ev->y = EM_ASM_INT({ return Module.zornaPicturePoint($0, $1)[1]; }, e.clientX, e.clientY);
-}
-
-EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
-  WebEvent ev;
-  ev.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebEvent::kButtonDown
-              : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebEvent::kButtonUp
-                                                 : WebEvent::kMove;
-  point(*e, &ev);
-  ev.button = e->button;
-  sync_modifiers(e->shiftKey || g_mods.left_shift || g_mods.right_shift, e->ctrlKey, e->altKey, e->metaKey);
-  ev.mods = g_mods;
-  g_events.push_back(ev);
-  return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
-}
-
-EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
-  WebEvent ev;
-  ev.kind = WebEvent::kWheel;
-  // A notch of the wheel is 3 lines, or about 100 pixels.
-  double steps = e->deltaMode == DOM_DELTA_LINE ? e->deltaY / 3 : e->deltaMode == DOM_DELTA_PAGE ? e->deltaY
-                                                                                                 : e->deltaY / 100;
-  ev.wheel = -steps;
-  point(e->mouse, &ev);
-  ev.mods = g_mods;
-  g_events.push_back(ev);
-  return true;
+  const int position = ev.position;
+  queue_key(std::move(ev));
+  // The magazine's keys do not scroll the page; reload, full screen and the
+  // developer tools (F5, F11, F12) and the modifiers keep what the browser
+  // does with them.
+  return position != 0 && !modifier && position != kKeyF5 && position != kKeyF11 && position != kKeyF12;
 }
 
 bool wants(const Window* w, uint32_t cls) { return w && (w->IDCMPFlags & cls); }
@@ -168,19 +171,21 @@ void listen_web_events() {
   const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
   emscripten_set_keydown_callback(doc, nullptr, true, on_key);
   emscripten_set_keyup_callback(doc, nullptr, true, on_key);
-  // The whole page: the black border around an own screen counts too. The
-  // wheel only over the picture (the browser lets the page's own wheel
-  // listeners not stop its scrolling, and the page cannot scroll anyway).
-  emscripten_set_mousedown_callback(doc, nullptr, true, on_mouse);
-  emscripten_set_mouseup_callback(doc, nullptr, true, on_mouse);
-  emscripten_set_mousemove_callback(doc, nullptr, true, on_mouse);
-  emscripten_set_wheel_callback("#canvas", nullptr, true, on_wheel);
 }
 
 std::vector<WebEvent> take_web_events() {
   std::vector<WebEvent> out;
   out.swap(g_events);
   return out;
+}
+
+void feed_key(int position) {
+  for (WebEvent::Kind kind : {WebEvent::kKeyDown, WebEvent::kKeyUp}) {
+    WebEvent ev;
+    ev.kind = kind;
+    ev.position = position;
+    queue_key(std::move(ev));
+  }
 }
 
 Held WebInput::held() const {
@@ -301,3 +306,40 @@ void WebInput::left_button(bool down, Window* w) {
 }
 
 }  // namespace zorna::platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zorna_web_pointer(int kind, int x, int y, int button, double wheel, int mods) {
+  using namespace zorna::platform;
+  WebEvent ev;
+  ev.kind = kind == 1 ? WebEvent::kButtonDown : kind == 2 ? WebEvent::kButtonUp : kind == 3 ? WebEvent::kWheel
+                                                                                             : WebEvent::kMove;
+  ev.x = g_x = x;
+  ev.y = g_y = y;
+  ev.button = button;
+  ev.wheel = wheel;
+  const unsigned bit = 1u << (button & 7);
+  if (ev.kind == WebEvent::kButtonDown) g_buttons_down |= bit;
+  if (ev.kind == WebEvent::kButtonUp) {
+    if (!(g_buttons_down & bit)) return;
+    g_buttons_down &= ~bit;
+  }
+  sync_modifiers((mods & 1) || g_mods.left_shift || g_mods.right_shift, mods & 2, mods & 4, mods & 8);
+  ev.mods = g_mods;
+  g_events.push_back(std::move(ev));
+}
+
+// A key held while the page loses the focus would never see its release
+// (a cursor key would scroll on); the browser sends none, so here they are.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorna_web_release() {
+  using namespace zorna::platform;
+  for (const std::vector<int> keys = g_keys_down; int position : keys) {
+    WebEvent ev;
+    ev.kind = WebEvent::kKeyUp;
+    ev.position = position;
+    queue_key(std::move(ev));
+  }
+  for (int button = 0; button < 3; ++button)
+    if (g_buttons_down & (1u << button)) zorna_web_pointer(2, g_x, g_y, button, 0, 0);
+}
+
+// The browser's Back out of an article: Esc, as the reader would press it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorna_web_back() { zorna::platform::feed_key(zorna::platform::kKeyEscape); }

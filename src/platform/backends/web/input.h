@@ -1,8 +1,12 @@
-// The browser's keyboard, mouse and wheel events as the input messages of
-// the window that has the input: the same raw keys, characters, qualifiers
-// and buttons as on the desktop. Events are queued as they come and turned
-// into messages when the program next looks (the page's thread is the
-// program's, so this is in order).
+// The browser's keyboard, mouse, touch and wheel events as the input
+// messages of the window that has the input: the same raw keys,
+// characters, qualifiers and buttons as on the desktop. Events are queued
+// as they come and turned into messages when the program next looks (the
+// page's thread is the program's, so this is in order).
+//
+// Keys come from the document; the pointer (mouse and touch, with the
+// picture pixel already found through the scale) and the focus come from
+// the page's script (web/zorna_pre.js), which calls the functions below.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +30,13 @@ struct WebEvent {
   Held mods;         // the modifier keys held
 };
 
-// Listens to the page's events (the canvas and the document).
+// Listens to the document's keys.
 void listen_web_events();
 // Events that came since the last call, oldest first.
 std::vector<WebEvent> take_web_events();
+// A press and release of a key, queued as the browser's would be: the
+// page's own input (an address followed, the browser's Back).
+void feed_key(int position);
 
 class WebInput {
  public:
@@ -51,3 +58,14 @@ class WebInput {
 };
 
 }  // namespace zorna::platform
+
+// Called by the page's script.
+extern "C" {
+// kind: 0 move, 1 button down, 2 button up, 3 wheel (steps, up positive);
+// x, y: the picture pixel; mods: Shift 1, Ctrl 2, Alt 4, Meta 8.
+void zorna_web_pointer(int kind, int x, int y, int button, double wheel, int mods);
+// The page lost the focus: every key and button held is released.
+void zorna_web_release();
+// The browser's Back, out of an article.
+void zorna_web_back();
+}

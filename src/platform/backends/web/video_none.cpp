@@ -1,8 +1,15 @@
 // The browser build records no video: it has no FFmpeg. --video-out then
 // fails at start with its one line, as any file that cannot be made does.
+#include "platform/capture/video_module.h"
 #include "platform/capture/video_out.h"
 
 namespace zorna::platform {
+
+bool video_module_ready(std::string* why) {
+  if (why) *why = "video recording is not part of the browser build";
+  return false;
+}
+bool video_module_ready_or_say_once() { return false; }
 
 struct VideoOut::State {};
 

@@ -1,9 +1,11 @@
-// The browser backend: the page's canvas shows the window that has the
-// input, scaled by whole factors on black; ticks are real time in 1/50 s;
+// The browser backend: the page shows the window that has the input,
+// fitted to the page (web/zorna_pre.js); ticks are real time in 1/50 s;
 // a presentation waits for the display's next frame (requestAnimationFrame),
 // or for the 50 Hz clock where the browser gives none (a hidden tab). Every
 // wait hands the page's one thread back to the browser (Asyncify), so that
-// events, sound and drawing go on; the processes run in between.
+// events, sound and drawing go on; the processes run in between. The
+// reader's place goes to the page (its address), and an address the page
+// was opened at is followed as a reader's keys would (route.h).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "platform/backends/backends.h"
 #include "platform/backends/web/audio.h"
 #include "platform/backends/web/input.h"
+#include "platform/backends/web/route.h"
 #include "platform/exec.h"
 #include "platform/runner/realtime.h"
 #include "platform/windows/close_request.h"
@@ -24,6 +27,10 @@ extern "C" {
 void zorna_web_present(const uint8_t* rgba, int width, int height, int own_screen);
 void zorna_web_wait_frame(int timeout_ms);
 int zorna_web_has_focus();
+// The address to follow (what follows '#'), empty for none.
+void zorna_web_address(char* out, int size);
+// Where the reader is; routing: whether it is still following an address.
+void zorna_web_place(const char* place, int routing);
 }
 
 namespace zorna::platform {
@@ -38,7 +45,12 @@ constexpr int kFrameTimeoutMs = 20;
 
 class Web final : public Backend {
  public:
-  Web() : start_ms_(emscripten_get_now()) { listen_web_events(); }
+  Web() : start_ms_(emscripten_get_now()) {
+    listen_web_events();
+    char address[64] = "";
+    zorna_web_address(address, sizeof address);
+    route_.set(address);
+  }
 
   int64_t ticks() override { return static_cast<int64_t>((emscripten_get_now() - start_ms_) / kTickMs); }
   int64_t seconds() override { return static_cast<int64_t>(std::time(nullptr)); }
@@ -79,6 +91,7 @@ class Web final : public Backend {
     windows_.push_back(window);
     input_.reset();
     show(window);
+    route_.window_opened();
     return true;
   }
 
@@ -109,6 +122,11 @@ class Web final : public Backend {
     return true;
   }
   void stop_audio() override { stop_web_audio(); }
+
+  void show_place(const char* place) override {
+    route_.main_loop_waits();
+    zorna_web_place(place, route_.active());
+  }
 
   void finish() override {
     finished_ = true;
@@ -151,6 +169,7 @@ class Web final : public Backend {
   std::vector<uint8_t> rgba_;
   WebInput input_;
   RealTimeDue due_;
+  Route route_;
   bool finished_ = false;
 };
 

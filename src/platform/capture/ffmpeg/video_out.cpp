@@ -1,11 +1,17 @@
-#include "platform/capture/video_out.h"
-
+// The recording module (zorna-recorder.so): the FFmpeg writer of video
+// files, loaded by the program when a recording starts. The container and
+// codecs follow the file's extension (.mkv FFV1 and FLAC, lossless; .mp4
+// H.264 and AAC; .webm VP9 and Opus); frames are 640 × 480 at 50 a second,
+// recorded at a whole scale (every pixel a block), sound 48000 Hz 16-bit
+// stereo. Its one exported symbol is the entry point
+// of platform/capture/video_module.h.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
-
-#include <strings.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,6 +24,8 @@ extern "C" {
 
 #include "platform/capture/ffmpeg/video_intra.h"
 #include "platform/capture/ffmpeg/yuv.h"
+#include "platform/capture/video_module.h"
+#include "platform/capture/video_out.h"  // the frame size and rate
 
 namespace zorna::platform {
 namespace {
@@ -93,12 +101,11 @@ const Format kFormats[] = {
      128000},
 };
 
+static_assert(std::size(kFormats) == std::size(kVideoExtensions), "a format for every extension");
+
 const Format* format_of(const std::string& path) {
-  for (const Format& f : kFormats) {
-    size_t n = std::strlen(f.extension);
-    if (path.size() > n && strcasecmp(path.c_str() + path.size() - n, f.extension) == 0) return &f;
-  }
-  return nullptr;
+  const int k = video_extension_index(path);
+  return k < 0 ? nullptr : &kFormats[k];
 }
 
 std::string av_message(int error) {
@@ -107,11 +114,7 @@ std::string av_message(int error) {
   return text;
 }
 
-}  // namespace
-
-bool video_extension_known(const std::string& path) { return format_of(path) != nullptr; }
-
-struct VideoOut::State {
+struct Writer {
   AVFormatContext* muxer = nullptr;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
@@ -134,7 +137,7 @@ struct VideoOut::State {
   bool header_written = false;
   std::string error;  // the first failure; nothing more is written after it
 
-  ~State() {
+  ~Writer() {
     pool.reset();
     if (muxer && muxer->pb) avio_closep(&muxer->pb);
     avformat_free_context(muxer);
@@ -419,30 +422,40 @@ struct VideoOut::State {
   }
 };
 
-VideoOut::VideoOut() = default;
-VideoOut::~VideoOut() {
-  std::string ignored;
-  if (state_) finish(&ignored);
+void copy_why(const std::string& text, char* why, size_t size) {
+  if (why && size > 0) std::snprintf(why, size, "%s", text.c_str());
 }
 
-bool VideoOut::open(const std::string& path, bool exact, int scale, std::string* why) {
+}  // namespace
+}  // namespace zorna::platform
+
+struct ZornaVideoWriter final : zorna::platform::Writer {};
+
+namespace {
+
+ZornaVideoWriter* writer_open(const char* path, int exact, int scale, char* why, size_t why_size) {
   av_log_set_level(AV_LOG_ERROR);
-  state_ = std::make_unique<State>();
-  if (state_->open(path, exact, scale)) return true;
-  *why = state_->error;
-  state_.reset();
-  return false;
+  auto w = std::make_unique<ZornaVideoWriter>();
+  if (w->open(path, exact != 0, scale)) return w.release();
+  zorna::platform::copy_why(w->error, why, why_size);
+  return nullptr;
 }
 
-bool VideoOut::frame(const uint32_t* pixels) { return state_ && state_->frame(pixels); }
-bool VideoOut::audio(const int16_t* frames, int count) { return state_ && state_->sound(frames, count); }
+int writer_frame(ZornaVideoWriter* w, const uint32_t* pixels) { return w && w->frame(pixels); }
+int writer_audio(ZornaVideoWriter* w, const int16_t* frames, int count) { return w && w->sound(frames, count); }
 
-bool VideoOut::finish(std::string* why) {
-  if (!state_) return true;
-  bool ok = state_->finish();
-  if (!ok) *why = state_->error;
-  state_.reset();
+int writer_finish(ZornaVideoWriter* w, char* why, size_t why_size) {
+  std::unique_ptr<ZornaVideoWriter> owned(w);
+  if (!w) return 1;
+  const bool ok = w->finish();
+  if (!ok) zorna::platform::copy_why(w->error, why, why_size);
   return ok;
 }
 
-}  // namespace zorna::platform
+const ZornaVideoModule kModule = {ZORNA_VIDEO_ABI, writer_open, writer_frame, writer_audio, writer_finish};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const ZornaVideoModule* zorna_video_module(uint32_t abi) {
+  return abi == ZORNA_VIDEO_ABI ? &kModule : nullptr;
+}
