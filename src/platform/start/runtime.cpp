@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_device/device.h"
@@ -23,6 +24,7 @@
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/runner/script.h"
+#include "platform/scheduler/tasks.h"
 #include "platform/trace/trace_file.h"
 #include "platform/windows/backend.h"
 #include "platform/windows/close_request.h"
@@ -126,7 +128,10 @@ std::string default_progdir() {
   return dir.string();
 }
 
-void on_signal(int) { request_close(); }
+void on_signal(int) {
+  request_close();
+  notify_termination();
+}
 
 // The --video-out file, from the first tick to the end of the run.
 void start_video_out() {
@@ -150,19 +155,45 @@ void start_sound() {
   if (!start_audio(sound)) fail_usage("zorna: cannot write audio file '" + g_options.audio_out + "'");
 }
 
+std::thread::id g_main_thread;  // the one that started the run
+
 // Ends the process: writes the trace's exit line, finishes the output
-// files, and exits with status.
+// files, and exits with status. The first thread to come here ends the
+// run; another one waits for the end. The thread that ends it comes here
+// again only when something fails while it ends (a host that fails as it
+// is closed): the outputs are finished by then.
 [[noreturn]] void finish_run(int status) {
+  static std::atomic<bool> ending{false};
+  static std::atomic<std::thread::id> ender{};
+  static std::atomic<int> final_status{0};
+  if (ending.exchange(true)) {
+    if (ender.load() == std::this_thread::get_id()) {
+      std::fflush(nullptr);
+      _exit(final_status.load());
+    }
+    for (;;) pause();
+  }
+  ender.store(std::this_thread::get_id());
+  final_status.store(status);
   std::fflush(stdout);
   trace_line("exit status=%d tick=%lld", status, static_cast<long long>(now_ticks()));
   close_trace();
   run_exit_hooks();
-  if (backend_set()) backend().finish();
+  // The trace's exit line holds the program's own status; a refusal of the
+  // system, or an output that was not written in full, changes the
+  // process's.
+  if (run_refused())
+    status = kRefusedStatus;
+  else if (output_failed())
+    status = kOutputFailedStatus;
+  final_status.store(status);
+  try {
+    if (backend_set()) backend().finish();
+  } catch (...) {
+  }
   std::fflush(nullptr);
-  // The trace's exit line holds the program's own status; an output that
-  // was not written in full changes the process's.
-  if (output_failed()) status = kOutputFailedStatus;
-  if (running_processes() == 0) {
+  // Static objects go only when no other thread can still use them.
+  if (std::this_thread::get_id() == g_main_thread && running_processes() == 0 && !exit_cleanup_skipped()) {
     reap_processes();
     set_backend(nullptr);
     std::exit(status);
@@ -181,8 +212,13 @@ void start_sound() {
 }  // namespace
 
 int start(int argc, char** argv) {
+  g_main_thread = std::this_thread::get_id();
   set_run_ends(finish_run, usage_failed);
   guard_standard_descriptors();
+  // A write to a closed pipe or past the file size limit fails as any
+  // other write does, said once, instead of ending the process unfinished.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   bool shots = false;  // the shots directory is named or used
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t k = 0; k < args.size(); ++k) {
@@ -231,6 +267,7 @@ int start(int argc, char** argv) {
     }
   }
   if (g_options.headless && g_options.script.empty()) usage("option '--headless' needs '--script FILE'");
+  if (std::string why; !stack_is_enough(&why)) end_run_refused(why.c_str());
 
   if (const char* faults = std::getenv("ZORNA_FAULT")) {
     std::string bad;

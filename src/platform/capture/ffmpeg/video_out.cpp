@@ -1,6 +1,7 @@
 #include "platform/capture/video_out.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -391,8 +392,12 @@ VideoOut::~VideoOut() {
 bool VideoOut::open(const std::string& path, bool exact, std::string* why) {
   av_log_set_level(AV_LOG_ERROR);
   state_ = std::make_unique<State>();
-  if (state_->open(path, exact)) return true;
-  *why = state_->error;
+  try {
+    if (state_->open(path, exact)) return true;
+    *why = state_->error;
+  } catch (const std::exception& e) {  // no thread or no memory for the encoders
+    *why = e.what();
+  }
   state_.reset();
   return false;
 }
