@@ -93,7 +93,7 @@ TEST(RunnerFiles, AWriteThatFailsLaterGivesStatusFour) {
       // full.mkv leads to /dev/full.
       {{"--video-out", "@/full.mkv"}, kQuit, "zorna: recording @/full.mkv failed: writing: No space left on device"},
       // shots/a.png is a directory: that shot fails, the next one is made.
-      {{}, std::string(kStart) + "wait 600\nshot a\nshot b\nkey 0x10\nwait 100\n", "@/script.txt:3: cannot write @/shots/a.png"},
+      {{}, std::string(kStart) + "wait 600\nshot a\nshot b\nkey 0x10\nwait 100\n", "@/script.txt:3: cannot write @/shots/a.png: Is a directory"},
   };
   for (const Case& c : cases) {
     TempDir dir;
