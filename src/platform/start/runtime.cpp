@@ -34,6 +34,9 @@
 #ifndef ZORNA_VERSION
 #define ZORNA_VERSION "0"
 #endif
+#ifndef ZORNA_INSTALLED_PROGDIR
+#define ZORNA_INSTALLED_PROGDIR ""
+#endif
 
 namespace zorna::platform {
 namespace {
@@ -116,11 +119,17 @@ int whole_number(const std::string& option, const std::string& v, long low, long
 // data/: the build tree (build/zorna beside build/data), an installation
 // (PREFIX/bin/zorna, PREFIX/share/zorna) and Debian's games layout
 // (/usr/games/zorna, /usr/share/games/zorna). Relative, so that an unpacked
-// or relocated installation finds its data too.
+// or relocated installation finds its data too. Where the program cannot
+// see its own directory (no /proc, as in a chroot), the data folder of the
+// installation as it was configured.
 std::string default_progdir() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ".";
+  if (ec) {
+    const std::filesystem::path installed = ZORNA_INSTALLED_PROGDIR;
+    if (!installed.empty() && std::filesystem::exists(installed / "data", ec)) return installed.string();
+    return ".";
+  }
   std::filesystem::path dir = exe.parent_path();
   std::filesystem::path share = dir.parent_path() / "share";
   for (const auto& candidate : {dir, share / "zorna", share / "games" / "zorna"})
