@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "platform/audio_device/device.h"
 #include "platform/backends/backends.h"
 #include "platform/base/fault.h"
+#include "platform/base/output_names.h"
 #include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/recorder.h"
@@ -229,6 +231,7 @@ int start(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   bool shots = false;  // the shots directory is named or used
+  std::set<std::string> shot_names;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t k = 0; k < args.size(); ++k) {
     std::string arg = args[k];
@@ -290,10 +293,20 @@ int start(int argc, char** argv) {
     std::string error;
     if (!parse_script(text, g_options.script, &script, &error)) fail_usage(error);
     for (const ScriptBatch& b : script.batches)
-      for (const ScriptCommand& c : b.commands) shots = shots || c.kind == ScriptCommand::kShot;
+      for (const ScriptCommand& c : b.commands)
+        if (c.kind == ScriptCommand::kShot) shot_names.insert(c.name);
+    shots = shots || !shot_names.empty();
     script_player().load(std::move(script), g_options.shots);
   }
   set_progdir(g_options.progdir.empty() ? default_progdir() : g_options.progdir);
+  // No output may replace the script, another output or the magazine.
+  std::vector<NamedFile> outputs = {
+      {"--trace", g_options.trace}, {"--audio-out", g_options.audio_out}, {"--video-out", g_options.video_out}};
+  for (const std::string& name : shot_names) outputs.push_back({"shot " + name, g_options.shots + "/" + name + ".png"});
+  if (std::string clash = output_clash(outputs, {"--script", g_options.script}, {"--shots", shots ? g_options.shots : ""},
+                                       data_folder());
+      !clash.empty())
+    fail_usage("zorna: " + clash);
   // Outputs that cannot be made end the run before it starts.
   if (std::string why; shots && !writable_directory(g_options.shots, &why))
     fail_usage("zorna: cannot write shots into '" + g_options.shots + "': " + why);
