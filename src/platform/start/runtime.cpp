@@ -187,7 +187,9 @@ std::thread::id g_main_thread;  // the one that started the run
   ender.store(std::this_thread::get_id());
   final_status.store(status);
   std::fflush(stdout);
-  trace_line("exit status=%d tick=%lld", status, static_cast<long long>(now_ticks()));
+  // Before the backend has started (a refusal at start) no time has passed.
+  const long long tick = backend_set() ? static_cast<long long>(now_ticks()) : 0;
+  trace_line("exit status=%d tick=%lld", status, tick);
   close_trace();
   run_exit_hooks();
   // The trace's exit line holds the program's own status; a refusal of the
