@@ -51,6 +51,8 @@ TEST(RunnerFiles, ScriptMustBeABoundedRegularFile) {
   }
 }
 
+// The missing and odd names are made in the test's own folder: nothing
+// outside it is assumed to exist or not.
 TEST(RunnerFiles, OutputsThatCannotBeMadeEndTheRunAtStart) {
   MinimalProgdir p;
   TempDir files;
@@ -63,11 +65,12 @@ TEST(RunnerFiles, OutputsThatCannotBeMadeEndTheRunAtStart) {
   const std::string shot = kQuit + "shot a\n";
   const Case cases[] = {
       {{"--trace", files.path()}, kQuit, "zorna: cannot write trace file '" + files.path() + "': Is a directory"},
-      {{"--trace", "/nonexistent/t"},
+      {{"--trace", files.file("missing/t")},
        kQuit,
-       "zorna: cannot write trace file '/nonexistent/t': No such file or directory"},
+       "zorna: cannot write trace file '" + files.file("missing/t") + "': No such file or directory"},
       {{"--audio-out", files.path()}, kQuit, "zorna: cannot write audio file '" + files.path() + "'"},
-      {{"--shots", "/nonexistent"}, shot, "zorna: cannot write shots into '/nonexistent': No such file or directory"},
+      {{"--shots", files.file("missing")}, shot,
+       "zorna: cannot write shots into '" + files.file("missing") + "': No such file or directory"},
       {{"--shots", files.file("plain")}, kQuit, "zorna: cannot write shots into '" + files.file("plain") + "': Not a directory"},
   };
   for (const Case& c : cases) {
