@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/child.h"
+#include "support/sanitizers.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {
@@ -100,9 +101,7 @@ TEST(Install, FindsItsDataRelativeToItself) {
 // of its own, where /proc is covered and the configured place holds a link
 // to the test's data; nothing changes outside it.
 TEST(Install, WithoutProcFindsItsDataWhereItWasConfigured) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizers need /proc to start";
-#endif
+  if (kAddressSanitizer || kThreadSanitizer) GTEST_SKIP() << "the sanitizers need /proc to start";
   const std::string unshare = find_program("unshare");
   if (unshare.empty()) GTEST_SKIP() << "unshare is not installed";
   const fs::path installed = ZORNA_INSTALLED_PROGDIR;

@@ -154,8 +154,9 @@ TEST(Layers, LibraryHeadersStayInTheirFolder) {
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
       for (const auto& [pattern, owner] : kOwners)
-        if (std::regex_search(line, pattern))
+        if (std::regex_search(line, pattern)) {
           EXPECT_EQ(folder_of(file), owner) << file << ":" << n << ": " << line;
+        }
   }
 }
 

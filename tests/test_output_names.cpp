@@ -84,8 +84,12 @@ TEST(OutputNames, AnOutputThatWouldReplaceAnInputOrAnotherOutputEndsTheRunAtStar
     EXPECT_EQ(r.status, 2) << c.what;
     EXPECT_EQ(r.err, "zorna: " + p.fill(c.line) + "\n") << c.what;
     EXPECT_TRUE(r.out.empty()) << c.what;
-    if (!c.intact.empty()) EXPECT_EQ(read_file(intact), before) << c.what;
-    if (!c.absent.empty()) EXPECT_FALSE(fs::exists(p.fill(c.absent))) << c.what;
+    if (!c.intact.empty()) {
+      EXPECT_EQ(read_file(intact), before) << c.what;
+    }
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(fs::exists(p.fill(c.absent))) << c.what;
+    }
   }
 }
 

@@ -103,26 +103,29 @@ TEST(RunnerFiles, AWriteThatFailsLaterGivesStatusFour) {
     std::vector<std::string> args;  // "@" stands for the run's directory
     std::string script;
     std::string line;
-    bool closed_pipe = false;  // standard output a pipe without a reader
-    bool file_limit = false;   // under a file size limit of 256 KiB
-    bool trace = true;         // the trace in @/trace.txt is to be complete
-    std::string wav;           // a WAV file that is to be complete
+    bool closed_pipe;  // standard output a pipe without a reader
+    bool file_limit;   // under a file size limit of 256 KiB
+    bool trace;        // the trace in @/trace.txt is to be complete
+    std::string wav;   // a WAV file that is to be complete ("" for none)
   };
   const std::string shots = std::string(kStart) + "wait 600\nshot a\nshot b\nkey 0x10\nwait 100\n";
   const Case cases[] = {
       {{"--trace", "/dev/full", "--audio-out", "@/a.wav"}, kQuit,
        "zorna: cannot write trace file '/dev/full': No space left on device", false, false, false, "@/a.wav"},
-      {{"--audio-out", "/dev/full"}, kQuit, "zorna: cannot write audio file '/dev/full': No space left on device"},
+      {{"--audio-out", "/dev/full"}, kQuit, "zorna: cannot write audio file '/dev/full': No space left on device",
+       false, false, true, ""},
       // full.mkv leads to /dev/full.
       {{"--video-out", "@/full.mkv", "--audio-out", "@/a.wav"}, kQuit,
        "zorna: recording @/full.mkv failed: writing: No space left on device", false, false, true, "@/a.wav"},
       // shots/a.png is a directory: that shot fails, the next one is made.
-      {{}, shots, "@/script.txt:3: cannot write @/shots/a.png: Is a directory"},
-      {{"--shots", "@/full"}, shots, "@/script.txt:3: cannot write @/full/a.png: No space left on device"},
+      {{}, shots, "@/script.txt:3: cannot write @/shots/a.png: Is a directory", false, false, true, ""},
+      {{"--shots", "@/full"}, shots, "@/script.txt:3: cannot write @/full/a.png: No space left on device", false,
+       false, true, ""},
       // Standard output is a pipe whose reader has gone.
       {{"--trace", "/dev/stdout", "--audio-out", "@/a.wav"}, kQuit,
        "zorna: cannot write trace file '/dev/stdout': Broken pipe", true, false, false, "@/a.wav"},
-      {{"--audio-out", "/dev/stdout"}, kQuit, "zorna: cannot write audio file '/dev/stdout': Broken pipe", true},
+      {{"--audio-out", "/dev/stdout"}, kQuit, "zorna: cannot write audio file '/dev/stdout': Broken pipe", true, false,
+       true, ""},
       {{"--video-out", "@/pipe.mkv", "--audio-out", "@/a.wav"}, kQuit,
        "zorna: recording @/pipe.mkv failed: writing: Broken pipe", true, false, true, "@/a.wav"},
       {{"--audio-out", "@/a.wav"}, kQuit, "zorna: cannot write audio file '@/a.wav': File too large", false, true, true,
@@ -145,12 +148,19 @@ TEST(RunnerFiles, AWriteThatFailsLaterGivesStatusFour) {
     const std::string line = here(c.line);
     EXPECT_EQ(r.status, 4) << line;
     EXPECT_EQ(r.err, line + "\n");
-    if (!c.closed_pipe) EXPECT_NE(r.out.find("Closing down..."), std::string::npos) << line;
+    if (!c.closed_pipe) {
+      EXPECT_NE(r.out.find("Closing down..."), std::string::npos) << line;
+    }
     // The trace's exit line keeps the program's own status.
-    if (c.trace) EXPECT_EQ(r.traced_exit(), 0) << line;
-    if (!c.wav.empty()) EXPECT_TRUE(complete_wav(here(c.wav))) << line;
-    if (c.script == shots)
+    if (c.trace) {
+      EXPECT_EQ(r.traced_exit(), 0) << line;
+    }
+    if (!c.wav.empty()) {
+      EXPECT_TRUE(complete_wav(here(c.wav))) << line;
+    }
+    if (c.script == shots) {
       EXPECT_TRUE(fs::is_regular_file(dir.file("shots/b.png")) || fs::is_regular_file(dir.file("full/b.png"))) << line;
+    }
   }
 }
 

@@ -16,17 +16,12 @@
 
 #include "support/child.h"
 #include "support/run.h"
+#include "support/sanitizers.h"
 
 namespace fs = std::filesystem;
 
 namespace zorna::test {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 const std::string kTour = std::string(kStart) +
                           "wait 600\nkey 0x21\nwait 200\nkey 0x44\nwait 200\nkey 0x45\nwait 100\nkey 0x10\nwait 100\n";
@@ -67,7 +62,7 @@ std::vector<std::string> one_process_only(const std::vector<const TempDir*>& fol
 }
 
 TEST(SystemLimits, NoThreadForAProcessIsOneThatCannotBeCreated) {
-  if (kSanitized) GTEST_SKIP() << "the thread sanitizer starts a thread of its own";
+  if (kThreadSanitizer) GTEST_SKIP() << "the thread sanitizer starts a thread of its own";
   struct Case {
     const char* what;
     std::string script;
@@ -109,7 +104,8 @@ TEST(SystemLimits, NoThreadForAProcessIsOneThatCannotBeCreated) {
 // WAV file is complete. The limits start where the program can just be
 // loaded and go up until runs go through.
 TEST(SystemLimits, MemoryThatRunsOutEndsTheRunWithItsOutputsFinished) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+  if (kAddressSanitizer || kThreadSanitizer)
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
   const std::string prlimit = find_program("prlimit");
   if (prlimit.empty()) GTEST_SKIP() << "prlimit is not installed";
   // The least address space in which the program starts at all.
@@ -160,7 +156,9 @@ TEST(SystemLimits, MemoryThatRunsOutEndsTheRunWithItsOutputsFinished) {
     if (!fs::exists(o.trace)) continue;
     ASSERT_FALSE(r.trace.empty()) << r.err;
     EXPECT_EQ(r.trace.back().rfind("exit status=", 0), 0u) << r.trace.back();
-    if (fs::exists(o.wav)) EXPECT_TRUE(complete_wav(o.wav));
+    if (fs::exists(o.wav)) {
+      EXPECT_TRUE(complete_wav(o.wav));
+    }
   }
   EXPECT_GT(refused + failed_in_program, 0) << "no limit was low enough to fail";
 }
