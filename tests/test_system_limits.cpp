@@ -117,6 +117,9 @@ TEST(SystemLimits, MemoryThatRunsOutEndsTheRunWithItsOutputsFinished) {
   long low = 1024, high = 4 << 20;
   ASSERT_TRUE(starts(high));
   while (high - low > 256) (starts((low + high) / 2) ? high : low) = (low + high) / 2;
+  // With shots: their encoder allocates as it goes.
+  const std::string script = std::string(kStart) + "wait 600\nshot a\nkey 0x21\nwait 200\nkey 0x44\nwait 200\nshot b\n" +
+                             "key 0x45\nwait 100\nkey 0x10\nwait 100\n";
   constexpr long kStep = 3 << 10, kSteps = 24;
   struct Outcome {
     long kib = 0;
@@ -135,7 +138,7 @@ TEST(SystemLimits, MemoryThatRunsOutEndsTheRunWithItsOutputsFinished) {
       o.wav = opts.audio_out = dirs[k]->file("a.wav");
       o.trace = dirs[k]->file("trace.txt");
       opts.wrapper = {prlimit, "--as=" + std::to_string(o.kib << 10)};
-      o.r = run_zorna(*dirs[k], kTour, opts);
+      o.r = run_zorna(*dirs[k], script, opts);
     });
   for (std::thread& t : runs) t.join();
   int refused = 0, failed_in_program = 0;
