@@ -332,6 +332,7 @@ int start(int argc, char** argv) {
 }
 
 void start_headless_for_tests(const RunOptions& opts, const std::string& script_text) {
+  g_main_thread = std::this_thread::get_id();
   set_run_ends(finish_run, usage_failed);
   g_options = opts;
   g_options.headless = true;
