@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/child.h"
+#include "support/desktop_run.h"
 #include "support/run.h"
 #include "support/sanitizers.h"
 
@@ -96,6 +97,28 @@ TEST(SystemLimits, NoThreadForAProcessIsOneThatCannotBeCreated) {
       EXPECT_TRUE(complete_wav(o.audio_out)) << c.what;
     }
   }
+}
+
+// On the desktop too: the windows come without the threads a GL driver
+// would want (it would wait for them for ever), the tune does not start,
+// and the magazine quits as ever.
+TEST(SystemLimits, NoThreadToSpareOnTheDesktop) {
+  if (kThreadSanitizer) GTEST_SKIP() << "the thread sanitizer starts a thread of its own";
+  START_XVFB(x, 1024, 768);
+  Progdir p;
+  TempDir out;
+  const std::vector<std::string> wrapper = one_process_only({&p.dir, &out});
+  if (wrapper.empty()) GTEST_SKIP() << "prlimit (or setpriv, for the superuser) is not installed";
+  // The run's files in a folder open to the run's user.
+  write_text(out.file("script.txt"), "char 13\n");
+  DesktopRun run(x, p, "", {"--script", out.file("script.txt"), "--trace", out.file("trace.txt"), "--shots", out.path()},
+                 {}, wrapper);
+  ASSERT_FALSE(x.wait_window(kMagazineTitle, kWindowSeconds).empty()) << run.err();
+  EXPECT_EQ(quit(x, run), 0) << run.err();
+  const std::string stdout_text = read_text(run.dir.file("out.txt"));
+  EXPECT_TRUE(has_line(stdout_text, kStartFailed)) << stdout_text;
+  EXPECT_TRUE(has_line(stdout_text, "Closing down...")) << stdout_text;
+  EXPECT_NE(read_text(out.file("trace.txt")).find("\nexit status=0 "), std::string::npos);
 }
 
 // Runs that fail for lack of memory: at each limit the run ends through a

@@ -240,7 +240,14 @@ std::unique_ptr<Backend> make_desktop_backend(int scale) {
     SDL_Quit();
     return nullptr;
   }
-  watch_shutdown(SDL_GetCurrentVideoDriver());
+  // With no thread to spare (a task limit), SDL's own renderer onto the
+  // window's own framebuffer, which need none: a GL driver may wait for ever
+  // for the threads it could not start. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION, when set, still have the last word.
+  if (!watch_shutdown(SDL_GetCurrentVideoDriver())) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   Workbench wb;
   wb.display = start_display();
   if (SDL_GetDisplayUsableBounds(wb.display, &wb.usable) != 0 && SDL_GetDisplayBounds(wb.display, &wb.usable) != 0) {

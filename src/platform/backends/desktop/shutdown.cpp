@@ -61,19 +61,20 @@ void handle_display_loss() {
 
 }  // namespace
 
-void watch_shutdown(const char* video_driver) {
+bool watch_shutdown(const char* video_driver) {
   static bool started = false;
-  if (started) return;
+  if (started) return g_watching.load();
   started = true;
   if (video_driver && std::strcmp(video_driver, "x11") == 0) handle_display_loss();
   set_termination_hook(on_termination);
-  if (sem_init(&g_wake, 0, 0) != 0) return;
+  if (sem_init(&g_wake, 0, 0) != 0) return false;
   try {
     std::thread(watch).detach();
     g_watching.store(true);
   } catch (const std::exception&) {
     // No thread for it: a signal still asks the program to quit.
   }
+  return g_watching.load();
 }
 
 bool display_lost() { return g_display_lost.load(); }
