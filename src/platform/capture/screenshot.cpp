@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -26,23 +27,25 @@ struct alignas(16) Block {
   Block* prev;
   Block* next;
 };
-thread_local Block* t_blocks = nullptr;
-thread_local std::jmp_buf* t_give_up = nullptr;
+// One encoding at a time (g_encoding held).
+std::mutex g_encoding;
+Block* g_blocks = nullptr;
+std::jmp_buf* g_give_up = nullptr;
 
 void link(Block* b) {
   b->prev = nullptr;
-  b->next = t_blocks;
-  if (t_blocks) t_blocks->prev = b;
-  t_blocks = b;
+  b->next = g_blocks;
+  if (g_blocks) g_blocks->prev = b;
+  g_blocks = b;
 }
 
 void unlink(Block* b) {
   if (b->prev) b->prev->next = b->next;
   if (b->next) b->next->prev = b->prev;
-  if (t_blocks == b) t_blocks = b->next;
+  if (g_blocks == b) g_blocks = b->next;
 }
 
-[[noreturn]] void give_up() { std::longjmp(*t_give_up, 1); }
+[[noreturn]] void give_up() { std::longjmp(*g_give_up, 1); }
 
 void* png_realloc(void* p, size_t size) {
   Block* old = p ? static_cast<Block*>(p) - 1 : nullptr;
@@ -66,7 +69,7 @@ void png_free(void* p) {
 }
 
 void free_blocks() {
-  while (t_blocks) png_free(t_blocks + 1);
+  while (g_blocks) png_free(g_blocks + 1);
 }
 
 }  // namespace
@@ -106,11 +109,12 @@ void append(void* context, void* data, int size) {
 
 // The PNG file's bytes; false when memory ran out on the way.
 bool encode(Encoded* png, int w, int h, const uint8_t* rgb) {
+  std::lock_guard<std::mutex> g(g_encoding);
   std::jmp_buf give_up_here;
-  t_give_up = &give_up_here;
+  g_give_up = &give_up_here;
   volatile bool encoded = false;
   if (setjmp(give_up_here) == 0) encoded = run_encoder(png, w, h, rgb);
-  t_give_up = nullptr;
+  g_give_up = nullptr;
   free_blocks();
   return encoded && !png->out_of_memory;
 }
