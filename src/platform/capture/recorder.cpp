@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/video_out.h"
 #include "platform/windows/input.h"
@@ -67,7 +69,16 @@ class Recorder {
       queued_ = first.pixels;
       queue_.push_back(std::move(first));
       stopping_ = false;
-      worker_ = std::thread([this] { work(); });
+      try {
+        worker_ = std::thread([this] { work_guarded(); });
+      } catch (const std::exception& e) {
+        active_ = false;
+        queue_.clear();
+        std::string ignored;
+        out_.finish(&ignored);
+        *why = e.what();
+        return false;
+      }
     } else {
       encode(first);
     }
@@ -85,11 +96,16 @@ class Recorder {
     stopping_ = true;
     wake_.notify_one();
     g.unlock();
-    finisher_ = std::thread([this] {
+    auto finish_file = [this] {
       worker_.join();
       std::lock_guard<std::mutex> g2(lock_);
       complete();
-    });
+    };
+    try {
+      finisher_ = std::thread(finish_file);
+    } catch (const std::exception&) {
+      finish_file();  // no thread for it: here, then
+    }
   }
 
   // Stops and waits until the file is complete.
@@ -181,6 +197,16 @@ class Recorder {
 
   void note_error() {
     if (error_.empty()) out_.finish(&error_);
+  }
+
+  // What escapes the worker ends the run; the file is completed with the
+  // frames it had.
+  void work_guarded() {
+    try {
+      work();
+    } catch (...) {
+      end_run_refused_soon(exception_line());
+    }
   }
 
   void work() {

@@ -11,8 +11,9 @@ namespace zorna::platform {
 bool start_desktop_audio(RenderFrames render, bool keep_time);
 void stop_desktop_audio();
 
-// The stand-in of the sound output (audio_timer.cpp).
-void start_timer_output(RenderFrames render);
+// The stand-in of the sound output (audio_timer.cpp); false when its
+// thread cannot start.
+bool start_timer_output(RenderFrames render);
 void stop_timer_output();
 
 }  // namespace zorna::platform

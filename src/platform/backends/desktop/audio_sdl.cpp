@@ -1,9 +1,12 @@
 // The desktop's sound output: SDL pulls the device's mix in its own thread.
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/audio_device/filter.h"
 #include "platform/backends/desktop/audio_output.h"
 #include "platform/backends/desktop/audio_quiet.h"
+#include "platform/base/run_end.h"
 
 namespace zorna::platform {
 namespace {
@@ -12,7 +15,16 @@ SDL_AudioDeviceID g_device = 0;
 RenderFrames g_render = nullptr;
 bool g_timer = false;
 
-void pull(void*, Uint8* stream, int len) { g_render(reinterpret_cast<int16_t*>(stream), len / 4); }
+// Nothing may escape into SDL's thread: a failure there ends the run from
+// another thread, and the device plays silence meanwhile.
+void pull(void*, Uint8* stream, int len) {
+  try {
+    g_render(reinterpret_cast<int16_t*>(stream), len / 4);
+  } catch (...) {
+    std::memset(stream, 0, static_cast<size_t>(len));
+    end_run_refused_soon(exception_line());
+  }
+}
 
 bool start_sdl_audio(RenderFrames render) {
   if (g_device) return true;
@@ -50,8 +62,7 @@ void stop_sdl_audio() {
 
 bool start_desktop_audio(RenderFrames render, bool keep_time) {
   if (start_sdl_audio(render)) return true;
-  if (!keep_time) return false;
-  start_timer_output(render);
+  if (!keep_time || !start_timer_output(render)) return false;
   g_timer = true;
   return true;
 }

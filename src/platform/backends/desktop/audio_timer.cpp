@@ -2,10 +2,12 @@
 // time, so that the device keeps time and the --audio-out file fills.
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "platform/audio_device/device.h"
 #include "platform/backends/desktop/audio_output.h"
+#include "platform/base/run_end.h"
 
 namespace zorna::platform {
 namespace {
@@ -15,18 +17,27 @@ std::atomic<bool> g_stop{false};
 
 }  // namespace
 
-void start_timer_output(RenderFrames render) {
-  if (g_thread.joinable()) return;
+bool start_timer_output(RenderFrames render) {
+  if (g_thread.joinable()) return true;
   g_stop.store(false);
-  g_thread = std::thread([render] {
-    int16_t frames[2 * kFramesPerTick];
-    auto next = std::chrono::steady_clock::now();
-    while (!g_stop.load()) {
-      render(frames, kFramesPerTick);
-      next += std::chrono::milliseconds(20);
-      std::this_thread::sleep_until(next);
-    }
-  });
+  try {
+    g_thread = std::thread([render] {
+      int16_t frames[2 * kFramesPerTick];
+      auto next = std::chrono::steady_clock::now();
+      try {
+        while (!g_stop.load()) {
+          render(frames, kFramesPerTick);
+          next += std::chrono::milliseconds(20);
+          std::this_thread::sleep_until(next);
+        }
+      } catch (...) {
+        end_run_refused_soon(exception_line());
+      }
+    });
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 void stop_timer_output() {
