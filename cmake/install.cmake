@@ -20,6 +20,12 @@ else()
   set(ZORNA_INSTALL_DATADIR share/zorna)
 endif()
 
+# Where the installed program finds its data when it cannot see where it
+# is itself (no /proc, as in a chroot): the prefix configured here. The
+# tests read it too.
+target_compile_definitions(zorna_platform PUBLIC
+  ZORNA_INSTALLED_PROGDIR="${CMAKE_INSTALL_PREFIX}/${ZORNA_INSTALL_DATADIR}")
+
 set(ZORNA_PACKAGING ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 install(TARGETS zorna RUNTIME DESTINATION ${ZORNA_INSTALL_BINDIR})
 install(TARGETS zorna_recorder LIBRARY DESTINATION ${ZORNA_INSTALL_MODULEDIR})

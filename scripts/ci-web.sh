@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p "${WEB_BUILD:-build-web}"
 out=$(cd "${WEB_BUILD:-build-web}" && pwd)
-port=${WEB_PORT:-8642}
+# A port nothing else on this machine uses (WEB_PORT chooses one): a fixed
+# one may be taken, or served by another build.
+port=${WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
 jobs=${JOBS:-$(nproc)}
 start=$(date +%s)
 

@@ -177,11 +177,15 @@ TEST(Desktop, WithoutADisplayTheProgramSaysHowToRunHeadless) {
   };
   const Case cases[] = {
       {"no display named", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}},
-      {"a display that is not there", {{"DISPLAY", ":65432"}, {"WAYLAND_DISPLAY", ""}}},
+      // A display by the path of its socket, which is not there: no
+      // display number that another machine may have in use.
+      {"a display that is not there", {{"DISPLAY", "@/X0:0"}, {"WAYLAND_DISPLAY", ""}}},
   };
   for (const Case& c : cases) {
     TempDir dir;
-    Child child({ZORNA_BIN, "--progdir", p.dir.path()}, desktop_env(c.env), dir.file("out.txt"), dir.file("err.txt"));
+    std::map<std::string, std::string> env = c.env;
+    if (env["DISPLAY"].rfind("@", 0) == 0) env["DISPLAY"] = dir.path() + env["DISPLAY"].substr(1);
+    Child child({ZORNA_BIN, "--progdir", p.dir.path()}, desktop_env(env), dir.file("out.txt"), dir.file("err.txt"));
     EXPECT_EQ(child.wait(60), 0) << c.what << ": " << read_text(dir.file("err.txt"));
     EXPECT_NE(read_text(dir.file("err.txt"))
                   .find("zorna: no display available; 'zorna --headless --script FILE' runs without one\n"),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/child.h"
+#include "support/sanitizers.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {
@@ -101,6 +102,36 @@ TEST(Install, FindsItsDataRelativeToItself) {
     EXPECT_EQ(status, layout.progdir_elsewhere ? 0 : 3) << out;
     EXPECT_EQ(out.find("can't open file") != std::string::npos, layout.progdir_elsewhere) << out;
   }
+}
+
+// Where the program cannot see itself (no /proc, as in a chroot), it finds
+// its data at the installation's configured place. Run in a mount namespace
+// of its own, where /proc is covered and the configured place holds a link
+// to the test's data; nothing changes outside it.
+TEST(Install, WithoutProcFindsItsDataWhereItWasConfigured) {
+  if (kAddressSanitizer || kThreadSanitizer) GTEST_SKIP() << "the sanitizers need /proc to start";
+  const std::string unshare = find_program("unshare");
+  if (unshare.empty()) GTEST_SKIP() << "unshare is not installed";
+  const fs::path installed = ZORNA_INSTALLED_PROGDIR;
+  // The configured place, or the nearest folder above it that exists, is
+  // covered with an empty file system; never one the run itself needs.
+  fs::path cover = installed;
+  while (!fs::exists(cover) && cover.has_parent_path() && cover != cover.root_path()) cover = cover.parent_path();
+  for (const char* needed : {"/", "/usr", "/usr/share", "/usr/lib", "/etc", "/tmp"})
+    if (cover == needed) GTEST_SKIP() << "the configured place " << installed << " lies directly in " << needed;
+  TempDir progdir, run;
+  link_data_copy(progdir.path());
+  write_text(run.file("script.txt"), "char 13\nwait 1000\n");
+  const std::string script =
+      "mount -t tmpfs none /proc && mount -t tmpfs none \"$1\" && mkdir -p \"$2\" && ln -s \"$3\" \"$2/data\" && "
+      "cd \"$6\" && exec \"$4\" --headless --script \"$5\"";
+  int status = -1;
+  const std::string out = run_program({unshare, "-m", "sh", "-c", script, "sh", cover.string(), installed.string(),
+                                       progdir.file("data"), ZORNA_BIN, run.file("script.txt"), run.path()},
+                                      {{"ZORNA_FAULT", ""}}, &status);
+  if (out.empty() && status != 3) GTEST_SKIP() << "no mount namespace of its own here (status " << status << ")";
+  EXPECT_EQ(status, 3) << out;  // the intro ran: the magazine waits for input
+  EXPECT_EQ(out.find("can't open file"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -79,6 +79,31 @@ TEST(DesktopKeys, PrintScreenWritesTheFrameOnView) {
   EXPECT_EQ(quit(x, run), 0) << run.err();
 }
 
+// A Print Screen that cannot be written in full (here over the file size
+// limit) says which file and why; the magazine goes on, and a shot is no
+// output of the run: it still ends with status 0.
+TEST(DesktopKeys, APrintScreenThatCannotBeWrittenSaysWhy) {
+  START_XVFB(x, 1024, 768);
+  const std::string prlimit = find_program("prlimit");
+  if (prlimit.empty()) GTEST_SKIP() << "prlimit is not installed";
+  Progdir p;
+  TempDir pictures;
+  // The trace to a device, which the limit does not touch.
+  DesktopRun run(x, p, "cycle 0 1\n", {"--scale", "1", "--trace", "/dev/null"},
+                 {{"XDG_PICTURES_DIR", pictures.path()}}, {prlimit, "--fsize=4096"});
+  std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
+  ASSERT_FALSE(options.empty()) << run.err();
+  x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Print"});
+  ASSERT_TRUE(wait_err(run, "zorna: cannot write screenshot ", 1)) << run.err();
+  std::vector<std::string> shots = files_in(pictures.path());
+  ASSERT_EQ(shots.size(), 1u) << run.err();
+  EXPECT_NE(run.err().find("zorna: cannot write screenshot " + shots[0] + ": File too large\n"), std::string::npos)
+      << run.err();
+  x.xdotool({"key", "Return"});
+  ASSERT_FALSE(x.wait_window(kMagazineTitle, kWindowSeconds).empty()) << run.err();
+  EXPECT_EQ(quit(x, run), 0) << run.err();
+}
+
 TEST(DesktopKeys, AltReturnSwitchesFullScreenWhileTheMagazineGoesOn) {
   START_XVFB(x, 1024, 768);
   KeysRun k;
@@ -169,7 +194,7 @@ TEST(DesktopKeys, PauseWithoutTheRecordingModuleSaysSoOnce) {
   fs::create_directories(fs::path(program).parent_path());
   fs::copy_file(program_under_test(), program);
   DesktopRun run(x, k.p, "cycle 0 1\n", {"--scale", "1"},
-                 {{"XDG_VIDEOS_DIR", k.videos.path()}, {"XDG_PICTURES_DIR", k.pictures.path()}}, program);
+                 {{"XDG_VIDEOS_DIR", k.videos.path()}, {"XDG_PICTURES_DIR", k.pictures.path()}}, {}, program);
   std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
   ASSERT_FALSE(options.empty()) << run.err();
   x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});

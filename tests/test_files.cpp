@@ -1,5 +1,5 @@
-// Data files open only beneath PROGDIR, by what their names resolve to, and
-// only when they are regular files. Every case runs with the kernel's
+// Data files open only beneath the data folder, by what their names resolve
+// to, and only when they are regular files. Every case runs with the kernel's
 // resolution and with the user-space walk that stands in where the kernel
 // lacks it.
 #include <gtest/gtest.h>
@@ -75,25 +75,26 @@ std::optional<std::string> contents(const std::string& name) {
   return text;
 }
 
-TEST_P(OpenFile, OpensOnlyRegularFilesBeneathProgdir) {
+TEST_P(OpenFile, OpensOnlyRegularFilesBeneathTheDataFolder) {
   struct Case {
-    const char* name;
+    std::string name;
     std::optional<std::string> text;  // nothing: opens nothing
   };
   const Case cases[] = {
       {"PROGDIR:data/plain.txt", "plain"},
       {"data/sub/deep.txt", "deep"},
       // Links that stay inside are followed, also through ".." and into
-      // a linked directory, and beside data/.
+      // a linked directory.
       {"PROGDIR:data/same", "plain"},
       {"PROGDIR:data/chain", "plain"},
       {"PROGDIR:data/sub/up", "plain"},
       {"PROGDIR:data/via_sub", "plain"},
-      {"PROGDIR:data/beside", "other"},
       {"PROGDIR:data/sublink/deep.txt", "deep"},
-      // Out of PROGDIR, by name or by link.
+      // Out of the data folder, by name or by link: beside it in PROGDIR
+      // too.
+      {"PROGDIR:data/beside", std::nullopt},
       {"PROGDIR:../secret.txt", std::nullopt},
-      {"/etc/passwd", std::nullopt},
+      {tree_.progdir() + "/data/plain.txt", std::nullopt},
       {"PROGDIR:data/LinkOut", std::nullopt},
       {"PROGDIR:data/LinkClimbing", std::nullopt},
       {"PROGDIR:data/LinkDevZero", std::nullopt},

@@ -198,16 +198,17 @@ TEST(OptionsShots, ShowTheWindowAndItsGhosting) {
 
   OptionsWindow w(background);
   TempDir here;
-  ASSERT_TRUE(platform::write_png(here.file("start.png"), Project0Wnd));
+  std::string why;
+  ASSERT_TRUE(platform::write_png(here.file("start.png"), Project0Wnd, &why));
   EXPECT_EQ(read_file(here.file("start.png")), start);
   set_gadget_disabled(Project0Gadgets[2], Project0Wnd, true);
-  ASSERT_TRUE(platform::write_png(here.file("nosound.png"), Project0Wnd));
+  ASSERT_TRUE(platform::write_png(here.file("nosound.png"), Project0Wnd, &why));
   std::vector<uint8_t> nosound = read_file(r.shots + "/nosound.png");
   EXPECT_NE(nosound, start);
   // The shot also shows NOSOUND in the Sound cycle.
   Project0Gadgets[1]->active = 3;
   GT_RefreshWindow(Project0Wnd);
-  ASSERT_TRUE(platform::write_png(here.file("nosound.png"), Project0Wnd));
+  ASSERT_TRUE(platform::write_png(here.file("nosound.png"), Project0Wnd, &why));
   EXPECT_EQ(read_file(here.file("nosound.png")), nosound);
 }
 

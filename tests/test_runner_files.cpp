@@ -51,6 +51,8 @@ TEST(RunnerFiles, ScriptMustBeABoundedRegularFile) {
   }
 }
 
+// The missing and odd names are made in the test's own folder: nothing
+// outside it is assumed to exist or not.
 TEST(RunnerFiles, OutputsThatCannotBeMadeEndTheRunAtStart) {
   MinimalProgdir p;
   TempDir files;
@@ -63,11 +65,12 @@ TEST(RunnerFiles, OutputsThatCannotBeMadeEndTheRunAtStart) {
   const std::string shot = kQuit + "shot a\n";
   const Case cases[] = {
       {{"--trace", files.path()}, kQuit, "zorna: cannot write trace file '" + files.path() + "': Is a directory"},
-      {{"--trace", "/nonexistent/t"},
+      {{"--trace", files.file("missing/t")},
        kQuit,
-       "zorna: cannot write trace file '/nonexistent/t': No such file or directory"},
+       "zorna: cannot write trace file '" + files.file("missing/t") + "': No such file or directory"},
       {{"--audio-out", files.path()}, kQuit, "zorna: cannot write audio file '" + files.path() + "'"},
-      {{"--shots", "/nonexistent"}, shot, "zorna: cannot write shots into '/nonexistent': No such file or directory"},
+      {{"--shots", files.file("missing")}, shot,
+       "zorna: cannot write shots into '" + files.file("missing") + "': No such file or directory"},
       {{"--shots", files.file("plain")}, kQuit, "zorna: cannot write shots into '" + files.file("plain") + "': Not a directory"},
   };
   for (const Case& c : cases) {
@@ -78,38 +81,85 @@ TEST(RunnerFiles, OutputsThatCannotBeMadeEndTheRunAtStart) {
   }
 }
 
-// A write that fails during the run is said once on standard error; the
-// run goes on to its end and exits with status 4.
+// Whether a WAV file's header gives the size the file has.
+::testing::AssertionResult complete_wav(const std::string& path) {
+  const std::vector<uint8_t> wav = read_file(path);
+  if (wav.size() < 44) return ::testing::AssertionFailure() << path << " has " << wav.size() << " bytes";
+  auto le32 = [&](size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | uint32_t(wav[at + 3]) << 24; };
+  if (le32(4) != wav.size() - 8 || le32(40) != wav.size() - 44)
+    return ::testing::AssertionFailure() << path << ": the header gives " << le32(40) << " bytes of " << wav.size() - 44;
+  return ::testing::AssertionSuccess();
+}
+
+// A write that fails during the run (a full disk, a closed pipe, the file
+// size limit, a shot that cannot be written) is said once on standard
+// error; the run goes on to its end, the other outputs are finished (the
+// trace's exit line, the WAV file's header, the video's trailer), and it
+// exits with status 4. No signal ends it.
 TEST(RunnerFiles, AWriteThatFailsLaterGivesStatusFour) {
   MinimalProgdir p;
+  const std::string prlimit = find_program("prlimit");
   struct Case {
-    std::vector<std::string> args;
+    std::vector<std::string> args;  // "@" stands for the run's directory
     std::string script;
-    std::string line;  // in dir, "@" stands for the run's directory
+    std::string line;
+    bool closed_pipe;  // standard output a pipe without a reader
+    bool file_limit;   // under a file size limit of 256 KiB
+    bool trace;        // the trace in @/trace.txt is to be complete
+    std::string wav;   // a WAV file that is to be complete ("" for none)
   };
+  const std::string shots = std::string(kStart) + "wait 600\nshot a\nshot b\nkey 0x10\nwait 100\n";
   const Case cases[] = {
-      {{"--trace", "/dev/full"}, kQuit, "zorna: cannot write trace file '/dev/full': No space left on device"},
-      {{"--audio-out", "/dev/full"}, kQuit, "zorna: cannot write audio file '/dev/full': No space left on device"},
+      {{"--trace", "/dev/full", "--audio-out", "@/a.wav"}, kQuit,
+       "zorna: cannot write trace file '/dev/full': No space left on device", false, false, false, "@/a.wav"},
+      {{"--audio-out", "/dev/full"}, kQuit, "zorna: cannot write audio file '/dev/full': No space left on device",
+       false, false, true, ""},
       // full.mkv leads to /dev/full.
-      {{"--video-out", "@/full.mkv"}, kQuit, "zorna: recording @/full.mkv failed: writing: No space left on device"},
+      {{"--video-out", "@/full.mkv", "--audio-out", "@/a.wav"}, kQuit,
+       "zorna: recording @/full.mkv failed: writing: No space left on device", false, false, true, "@/a.wav"},
       // shots/a.png is a directory: that shot fails, the next one is made.
-      {{}, std::string(kStart) + "wait 600\nshot a\nshot b\nkey 0x10\nwait 100\n", "@/script.txt:3: cannot write @/shots/a.png"},
+      {{}, shots, "@/script.txt:3: cannot write @/shots/a.png: Is a directory", false, false, true, ""},
+      {{"--shots", "@/full"}, shots, "@/script.txt:3: cannot write @/full/a.png: No space left on device", false,
+       false, true, ""},
+      // Standard output is a pipe whose reader has gone.
+      {{"--trace", "/dev/stdout", "--audio-out", "@/a.wav"}, kQuit,
+       "zorna: cannot write trace file '/dev/stdout': Broken pipe", true, false, false, "@/a.wav"},
+      {{"--audio-out", "/dev/stdout"}, kQuit, "zorna: cannot write audio file '/dev/stdout': Broken pipe", true, false,
+       true, ""},
+      {{"--video-out", "@/pipe.mkv", "--audio-out", "@/a.wav"}, kQuit,
+       "zorna: recording @/pipe.mkv failed: writing: Broken pipe", true, false, true, "@/a.wav"},
+      {{"--audio-out", "@/a.wav"}, kQuit, "zorna: cannot write audio file '@/a.wav': File too large", false, true, true,
+       "@/a.wav"},
   };
   for (const Case& c : cases) {
+    if (c.file_limit && prlimit.empty()) continue;
     TempDir dir;
     fs::create_directories(dir.file("shots/a.png"));
+    fs::create_directories(dir.file("full"));
+    fs::create_symlink("/dev/full", dir.file("full/a.png"));
     fs::create_symlink("/dev/full", dir.file("full.mkv"));
+    fs::create_symlink("/dev/stdout", dir.file("pipe.mkv"));
+    auto here = [&](const std::string& text) { return std::regex_replace(text, std::regex("@"), dir.path()); };
     RunOptions o = p.options();
-    for (const std::string& arg : c.args) o.args.push_back(std::regex_replace(arg, std::regex("@"), dir.path()));
+    for (const std::string& arg : c.args) o.args.push_back(here(arg));
+    o.stdout_to_closed_pipe = c.closed_pipe;
+    if (c.file_limit) o.wrapper = {prlimit, "--fsize=262144"};
     RunResult r = run_zorna(dir, c.script, o);
-    const std::string line = std::regex_replace(c.line, std::regex("@"), dir.path());
+    const std::string line = here(c.line);
     EXPECT_EQ(r.status, 4) << line;
     EXPECT_EQ(r.err, line + "\n");
-    EXPECT_NE(r.out.find("Closing down..."), std::string::npos) << line;
-    if (c.args.empty()) {
-      EXPECT_TRUE(fs::is_regular_file(dir.file("shots/b.png")));
-      // The trace's exit line keeps the program's own status.
-      EXPECT_EQ(r.traced_exit(), 0);
+    if (!c.closed_pipe) {
+      EXPECT_NE(r.out.find("Closing down..."), std::string::npos) << line;
+    }
+    // The trace's exit line keeps the program's own status.
+    if (c.trace) {
+      EXPECT_EQ(r.traced_exit(), 0) << line;
+    }
+    if (!c.wav.empty()) {
+      EXPECT_TRUE(complete_wav(here(c.wav))) << line;
+    }
+    if (c.script == shots) {
+      EXPECT_TRUE(fs::is_regular_file(dir.file("shots/b.png")) || fs::is_regular_file(dir.file("full/b.png"))) << line;
     }
   }
 }

@@ -1,7 +1,8 @@
-// A hostile data folder: each reader given a link out of PROGDIR, a
+// A hostile data folder: each reader given a link out of the data folder, a
 // special file, a directory or a file too large to use prints that file's
 // own failure line, as for a missing file, and the run ends as it would
-// then. Nothing blocks, nothing outside is read, nothing huge is allocated.
+// then; standard error names the file and the reason, once. Nothing
+// blocks, nothing outside is read, nothing huge is allocated.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,22 @@ struct HostileCase {
   Hostile kind;
   std::vector<std::string> lines;  // the last lines of standard output
 };
+
+// The line on standard error that names the refused file and the reason.
+std::string refusal(const HostileCase& c) {
+  const bool module = c.file.rfind("music/", 0) == 0;
+  std::string why;
+  switch (c.kind) {
+    case Hostile::kLinkOut:
+    case Hostile::kLinkClimbing:
+    case Hostile::kLinkZero:
+    case Hostile::kLinkCmdline: why = "a link out of the data folder, not opened"; break;
+    case Hostile::kFifo: why = "a FIFO, not opened"; break;
+    case Hostile::kDirectory: why = "a directory, not opened"; break;
+    case Hostile::kHuge: why = module ? "larger than 64 MiB, not read" : "larger than 16 MiB, not read"; break;
+  }
+  return "zorna: data/" + c.file + ": " + why + "\n";
+}
 
 std::vector<HostileCase> hostile_cases() {
   const std::vector<std::string> module = {
@@ -105,7 +122,8 @@ TEST_P(HostileData, FailsAsTheMissingFile) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.traced_exit(), 0);
   EXPECT_EQ(last_lines(r, c.lines.size()), c.lines) << r.out;
-  EXPECT_EQ(r.err, "");
+  // Once, however often the file is tried.
+  EXPECT_EQ(r.err, refusal(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileData, ::testing::ValuesIn(hostile_cases()),
@@ -125,6 +143,59 @@ TEST(HostileData, LinksInsideAndLongPicturesStillWork) {
   EXPECT_NE(r.out.find(kLoaded), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("can't"), std::string::npos) << r.out;
   EXPECT_FALSE(r.trace_of("present").empty());
+}
+
+// A relocated installation links its data folder, or all of PROGDIR,
+// elsewhere: the magazine starts from there; beneath the data folder the
+// confinement is the same, so a link out of it (even to a file beside it in
+// PROGDIR) is refused and named.
+TEST(DataFolder, MayBeALinkWithTheSameConfinementBeneathIt) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    // Makes the run's PROGDIR in root from the data set in elsewhere/data;
+    // returns the PROGDIR.
+    std::string (*layout)(const std::string& root, const std::string& elsewhere);
+    std::string err;  // standard error; "" for a clean start
+  };
+  const Case cases[] = {
+      {"data/ a link",
+       [](const std::string& root, const std::string& elsewhere) {
+         fs::create_directories(root + "/progdir");
+         fs::create_symlink(elsewhere + "/data", root + "/progdir/data");
+         return root + "/progdir";
+       },
+       ""},
+      {"PROGDIR a link",
+       [](const std::string& root, const std::string& elsewhere) {
+         fs::create_symlink(elsewhere, root + "/progdir");
+         return root + "/progdir";
+       },
+       ""},
+      {"a relative link from the linked data folder to a file beside it",
+       [](const std::string& root, const std::string& elsewhere) {
+         fs::create_directories(root + "/progdir");
+         fs::create_symlink(elsewhere + "/data", root + "/progdir/data");
+         fs::rename(elsewhere + "/data/articles/intro.txt", root + "/progdir/intro.txt");
+         fs::create_symlink("../../intro.txt", elsewhere + "/data/articles/intro.txt");
+         return root + "/progdir";
+       },
+       "zorna: data/articles/intro.txt: a link out of the data folder, not opened\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir root, elsewhere, dir;
+    write_fixture_data(elsewhere.path());
+    RunOptions o;
+    o.progdir = c.layout(root.path(), elsewhere.path());
+    RunResult r = run_zorna(dir, std::string(kStart) + "wait 1000\n", o);
+    EXPECT_EQ(r.err, c.err) << c.what;
+    if (c.err.empty()) {
+      EXPECT_EQ(r.status, 3) << c.what;  // the intro ran; the magazine waits
+      EXPECT_EQ(r.out.find("can't"), std::string::npos) << c.what << "\n" << r.out;
+    } else {
+      EXPECT_NE(r.out.find("can't open file " + kIntro + "\ncan't render text\n"), std::string::npos) << r.out;
+    }
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // magazine's frames, the .mp4's index before its data, the same file on
 // any number of cores, and the volume's scale of the sound.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -318,6 +321,52 @@ TEST(VideoOut, TheRecordingModuleIsFoundRelativeToTheProgram) {
 
 // --volume scales the final mix: 50 halves every sample (rounded to the
 // nearest), 0 is silence, in the WAV file and the video's sound alike.
+// A video name is a file's name, never an FFmpeg URL: names with a colon
+// (a protocol's name before it) are files in the working folder, and
+// nothing goes to the network or to a descriptor. An .mp4 file must be one
+// that can be sought: into a FIFO (or a link to one) it is refused at start
+// with the program's own line, and nothing of FFmpeg's comes on standard
+// error.
+TEST(VideoOut, NamesAreFilesNeverAddresses) {
+  NEED_VIDEO_TOOLS();
+  struct Case {
+    const char* name;
+    std::string err;  // "" for a run that writes the file
+  };
+  const std::string fifo_line = "an .mp4 file must be one that can be sought, not a pipe or FIFO";
+  const Case cases[] = {
+      {"take:1.mkv", ""},
+      {"pipe:1.mkv", ""},
+      {"tcp:localhost:9.webm", ""},
+      {"fifo.mp4", fifo_line},
+      {"fifo-link.mp4", fifo_line},
+  };
+  const std::string script = std::string(kStart) + "wait 30\nclose\n";
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo.mp4").c_str(), 0644), 0);
+    std::filesystem::create_symlink("fifo.mp4", dir.file("fifo-link.mp4"));
+    // A reader, so that a writer opening the FIFO would not wait for one.
+    const int reader = ::open(dir.file("fifo.mp4").c_str(), O_RDWR | O_NONBLOCK);
+    RunOptions o;
+    o.cwd = dir.path();
+    o.args = {"--video-out", c.name};
+    RunResult r = run_zorna(dir, script, o);
+    ::close(reader);
+    if (c.err.empty()) {
+      EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+      EXPECT_EQ(r.err, "") << c.name;
+      VideoStreams s;
+      std::string why;
+      EXPECT_TRUE(probe_video(dir.file(c.name), &s, &why)) << c.name << ": " << why;
+      EXPECT_GT(s.frames, 0) << c.name;
+    } else {
+      EXPECT_EQ(r.status, 2) << c.name;
+      EXPECT_EQ(r.err, "zorna: cannot write video file '" + std::string(c.name) + "': " + c.err + "\n");
+    }
+  }
+}
+
 TEST(Volume, ScalesTheFinalMix) {
   NEED_VIDEO_TOOLS();
   VideoRun full(".mkv");

@@ -99,6 +99,7 @@ int16_t play_module(const char* path) {
   // no memory.
   const int64_t size = file_length(fp_mod_filename);
   const bool fits = size <= kMaxModuleBytes;
+  if (!fits) refuse_file(path, "larger than 64 MiB, not read");
   fib.fib_Size = fits ? static_cast<int32_t>(size) : 0;
   modbuf = fits ? static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(fib.fib_Size))) : nullptr;
   if (!modbuf) {

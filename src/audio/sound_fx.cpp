@@ -70,6 +70,7 @@ void load_sound(const char* path, int32_t slot) {
   // missing one.
   const int64_t size = file_length(f);
   if (size > kMaxSoundBytes) {
+    refuse_file(path, "larger than 16 MiB, not read");
     std::fclose(f);
     end_without_sounds();
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <new>
 
 namespace zorna {
 
@@ -104,7 +105,8 @@ struct IOStdReq : IORequest {
 template <typename Request>
 Request* CreateIORequest(MsgPort* port) {
   if (!port) return nullptr;
-  auto* r = new Request();
+  auto* r = new (std::nothrow) Request();
+  if (!r) return nullptr;
   r->mn_ReplyPort = port;
   return r;
 }

@@ -156,6 +156,7 @@ bool read_article(const char* path) {
     return false;
   }
   const int64_t size = file_length(f);
+  if (size > kMaxArticleBytes) refuse_file(path, "larger than 16 MiB, not read");
   text_article = size <= kMaxArticleBytes ? static_cast<uint8_t*>(mem_alloc(static_cast<size_t>(size))) : nullptr;
   if (!text_article) {
     std::printf("sorry, can't malloc for article %s\n", path);

@@ -45,9 +45,10 @@ Reference::Reference(const Progdir& p, const std::string& script) {
 
 DesktopRun::DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script,
                        const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                       const std::string& program) {
-  std::vector<std::string> argv = {program.empty() ? program_under_test() : program,
-                                   "--progdir", p.dir.path(), "--trace", dir.file("trace.txt"), "--shots", dir.path()};
+                       const std::vector<std::string>& wrapper, const std::string& program) {
+  std::vector<std::string> argv = wrapper;
+  argv.insert(argv.end(), {program.empty() ? program_under_test() : program, "--progdir", p.dir.path(), "--trace",
+                           dir.file("trace.txt"), "--shots", dir.path()});
   if (!script.empty()) {
     write_text(dir.file("script.txt"), script);
     argv.insert(argv.end(), {"--script", dir.file("script.txt")});

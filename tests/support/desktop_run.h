@@ -55,10 +55,12 @@ struct DesktopRun {
   TempDir dir;
   std::unique_ptr<Child> child;
 
-  // env: more environment variables for the program; program: another
-  // copy of it than program_under_test().
+  // env: more environment variables for the program; wrapper: a program
+  // the run goes through (prlimit ...), which executes the rest; program:
+  // another copy of it than program_under_test().
   DesktopRun(const Xvfb& x, const Progdir& p, const std::string& script, const std::vector<std::string>& args,
-             const std::map<std::string, std::string>& env = {}, const std::string& program = "");
+             const std::map<std::string, std::string>& env = {}, const std::vector<std::string>& wrapper = {},
+             const std::string& program = "");
   // The input messages the program took, "class=… code=… qual=… x=… y=…",
   // without the tick messages.
   std::vector<std::string> messages() const;

@@ -63,7 +63,8 @@ std::vector<uint8_t> png_of(const Image& image) {
   Window window;
   window.RPort = &port;
   TempDir dir;
-  if (!platform::write_png(dir.file("image.png"), &window)) return {};
+  std::string why;
+  if (!platform::write_png(dir.file("image.png"), &window, &why)) return {};
   return read_file(dir.file("image.png"));
 }
 

@@ -60,8 +60,9 @@ RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOpti
   std::filesystem::create_directories(shots);
   write_text(script_path, script);
 
-  std::vector<std::string> argv = {options.program.empty() ? program_under_test() : options.program,
-                                   "--headless", "--script", script_path, "--trace", trace_path, "--shots", shots};
+  std::vector<std::string> argv = options.wrapper;
+  argv.insert(argv.end(), {options.program.empty() ? program_under_test() : options.program, "--headless",
+                           "--script", script_path, "--trace", trace_path, "--shots", shots});
   if (!options.progdir.empty()) {
     argv.push_back("--progdir");
     argv.push_back(options.progdir);
@@ -84,12 +85,22 @@ RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOpti
   cargv.push_back(nullptr);
   for (auto& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
-  const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int out_fd = -1;
+  if (options.stdout_to_closed_pipe) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) == 0) {
+      ::close(fds[0]);
+      out_fd = fds[1];
+    }
+  } else {
+    out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
   const int err_fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   pid_t pid = out_fd < 0 || err_fd < 0 ? -1 : fork();
   if (pid == 0) {
     if (dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0) _exit(127);
     if (options.closed_stdout) close(STDOUT_FILENO);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(127);
     execve(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }

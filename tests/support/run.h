@@ -34,6 +34,13 @@ struct RunOptions {
   std::vector<std::string> args;  // more command-line arguments
   std::string audio_out;          // --audio-out FILE when not empty
   bool closed_stdout = false;     // start with standard output closed
+  std::string cwd;                // the program's working folder (default: the test's)
+  // A program the run goes through, with its arguments (prlimit, setpriv):
+  // it ends by executing the rest of the command line.
+  std::vector<std::string> wrapper;
+  // Standard output is a pipe whose reader has gone (as in `| true`):
+  // every write to it fails, and nothing of it is kept.
+  bool stdout_to_closed_pipe = false;
 };
 
 // A PROGDIR with the small fixture data set, independent of the generated

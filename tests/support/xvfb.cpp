@@ -66,10 +66,13 @@ Xvfb::Xvfb(int width, int height) {
   display_ = ":" + number;
 }
 
-Xvfb::~Xvfb() {
+Xvfb::~Xvfb() { stop(); }
+
+void Xvfb::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::map<std::string, std::string> Xvfb::env() const {

@@ -26,6 +26,8 @@ class Xvfb {
   Xvfb& operator=(const Xvfb&) = delete;
 
   const std::string& missing() const { return missing_; }
+  // Ends the server now (the programs on it lose their connection).
+  void stop();
   // The environment that puts a program on this server.
   std::map<std::string, std::string> env() const;
 

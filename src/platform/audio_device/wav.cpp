@@ -1,5 +1,7 @@
 #include "platform/audio_device/wav.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -74,7 +76,18 @@ void WavWriter::write(const int16_t* frames, int count) {
 
 void WavWriter::finish() {
   if (!file_) return;
-  if (seekable_) header();
+  if (seekable_) {
+    // After a failed write (a full disk, the file size limit) the file
+    // holds fewer frames than it was given: the header counts those it
+    // holds.
+    struct stat st {};
+    if (failed_) {
+      std::fflush(file_);
+      if (::fstat(::fileno(file_), &st) == 0)
+        frames_ = std::min<uint64_t>(frames_, st.st_size > 44 ? static_cast<uint64_t>(st.st_size - 44) / kFrameBytes : 0);
+    }
+    header();
+  }
   check(std::fclose(file_) == 0);
   file_ = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -47,23 +48,29 @@ bool read_script_file(const std::string& path, std::string* text, std::string* w
     ok = false;
     *why = too_large;
   }
+  // Read straight into the text (the stack may be small), in pieces of
+  // 64 KiB, and one byte further than the limit to see a file that grew.
+  constexpr size_t kPiece = 65536;
+  size_t have = 0;
   text->clear();
-  char buf[65536];
   while (ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const size_t room = std::min(kPiece, static_cast<size_t>(kMaxScriptBytes) + 1 - have);
+    text->resize(have + room);
+    const ssize_t n = ::read(fd, text->data() + have, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ok = false;
       *why = std::strerror(errno);
     } else if (n == 0) {
       break;
-    } else if (text->size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxScriptBytes)) {
+    } else if (have + static_cast<size_t>(n) > static_cast<size_t>(kMaxScriptBytes)) {
       ok = false;  // it grew while read
       *why = too_large;
     } else {
-      text->append(buf, static_cast<size_t>(n));
+      have += static_cast<size_t>(n);
     }
   }
+  text->resize(ok ? have : 0);
   ::close(fd);
   return ok;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/video_out.h"
 #include "platform/windows/input.h"
@@ -94,7 +96,15 @@ class Recorder {
     take_recent();
     if (threaded_) {
       stopping_ = false;
-      worker_ = std::thread([this] { work(); });
+      try {
+        worker_ = std::thread([this] { work_guarded(); });
+      } catch (const std::exception& e) {
+        active_ = false;
+        std::string ignored;
+        out_.finish(&ignored);
+        *why = e.what();
+        return false;
+      }
     }
     return true;
   }
@@ -118,11 +128,16 @@ class Recorder {
     stopping_ = true;
     wake_.notify_one();
     g.unlock();
-    finisher_ = std::thread([this] {
+    auto finish_file = [this] {
       worker_.join();
       std::lock_guard<std::mutex> g2(lock_);
       complete();
-    });
+    };
+    try {
+      finisher_ = std::thread(finish_file);
+    } catch (const std::exception&) {
+      finish_file();  // no thread for it: here, then
+    }
   }
 
   // Stops and waits until the file is complete.
@@ -289,6 +304,16 @@ class Recorder {
 
   void note_error() {
     if (error_.empty()) out_.finish(&error_);
+  }
+
+  // What escapes the worker ends the run; the file is completed with the
+  // frames it had.
+  void work_guarded() {
+    try {
+      work();
+    } catch (...) {
+      end_run_refused_soon(exception_line());
+    }
   }
 
   // The desktop's encoder: the frames queued, and the sound up to the

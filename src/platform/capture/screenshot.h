@@ -8,7 +8,9 @@
 
 namespace zorna::platform {
 
-// False when the file cannot be written.
-bool write_png(const std::string& path, const Window* window);
+// Encodes the frame in memory, then writes the file, checking every write
+// and the close. False, with the reason in *why, when the file cannot be
+// written in full.
+bool write_png(const std::string& path, const Window* window, std::string* why);
 
 }  // namespace zorna::platform

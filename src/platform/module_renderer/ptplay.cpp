@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/base/samples.h"
 
@@ -64,7 +65,11 @@ PtModule* PtInit(const uint8_t* data, uint32_t length, int32_t freq, uint32_t ty
   // Cubic interpolation of the tune's samples: close to the 8-tap default
   // in sound, at about half its cost.
   openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 4);
-  auto* m = new PtModule();
+  auto* m = new (std::nothrow) PtModule();
+  if (!m) {
+    openmpt_module_destroy(mod);
+    return nullptr;
+  }
   m->mod = mod;
   m->freq = freq;
   return m;

@@ -217,9 +217,9 @@ void ScriptPlayer::deliver(const ScriptCommand& c) {
       request_close();  // its message is posted with the next delivery
       break;
     case ScriptCommand::kShot: {
-      std::string path = shots_ + "/" + c.name + ".png";
-      if (!write_png(path, w))
-        output_write_failed(script_.file + ":" + std::to_string(c.line) + ": cannot write " + path);
+      std::string path = shots_ + "/" + c.name + ".png", why;
+      if (!write_png(path, w, &why))
+        output_write_failed(script_.file + ":" + std::to_string(c.line) + ": cannot write " + path + ": " + why);
       break;
     }
   }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 
 #include "platform/scheduler/tasks.h"
@@ -80,7 +81,11 @@ void FreeSignal(int32_t bit) {
 MsgPort* CreateMsgPort() {
   int32_t bit = AllocSignal(-1);
   if (bit < 0) return nullptr;
-  auto* port = new MsgPort();
+  auto* port = new (std::nothrow) MsgPort();
+  if (!port) {
+    FreeSignal(bit);
+    return nullptr;
+  }
   port->mp_SigTask = current_task();
   port->mp_SigBit = bit;
   return port;

@@ -44,5 +44,8 @@ std::unique_ptr<Task> new_task(const char* name, int32_t priority, void (*entry)
 bool lockstep();
 // Clears and returns those of signals that the task has (Wait's end).
 uint32_t take_signals(Task* task, uint32_t signals);
+// Whether the stack of the run's main thread is large enough; false with
+// the line that says so.
+bool stack_is_enough(std::string* line);
 
 }  // namespace zorna::platform

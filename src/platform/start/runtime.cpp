@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_device/device.h"
 #include "platform/backends/backends.h"
 #include "platform/base/fault.h"
+#include "platform/base/output_names.h"
 #include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/recorder.h"
@@ -24,6 +27,7 @@
 #include "platform/exec.h"
 #include "platform/files.h"
 #include "platform/runner/script.h"
+#include "platform/scheduler/tasks.h"
 #include "platform/trace/trace_file.h"
 #include "platform/windows/backend.h"
 #include "platform/windows/close_request.h"
@@ -32,6 +36,9 @@
 
 #ifndef ZORNA_VERSION
 #define ZORNA_VERSION "0"
+#endif
+#ifndef ZORNA_INSTALLED_PROGDIR
+#define ZORNA_INSTALLED_PROGDIR ""
 #endif
 
 namespace zorna::platform {
@@ -91,12 +98,15 @@ const char kHelp[] =
     "  close               the desktop asks the window to close\n"
     "  shot NAME           write the frame on view to NAME.png\n"
     "\n"
-    "Exit status: 0 for every end of the program itself; 2 for a usage or\n"
-    "script error, or an output file that cannot be created; 3 when, headless,\n"
-    "the script ended while the program waits for input; 4 when writing the\n"
-    "trace, the audio or video file or a shot failed during the run (said on\n"
-    "standard error). SIGINT, SIGTERM and SIGHUP end the run through the\n"
-    "program's quit.\n"
+    "Exit status: 0 for every end of the program itself; 1 when the system\n"
+    "refused what the run needs (memory, a thread, the stack, the display's\n"
+    "connection; said on standard error, the outputs completed); 2 for a usage\n"
+    "or script error, or an output file that cannot be created or would\n"
+    "replace the script, another output or a file of the magazine; 3 when,\n"
+    "headless, the script ended while the program waits for input; 4 when\n"
+    "writing the trace, the audio or video file or a shot failed during the\n"
+    "run (said on standard error). SIGINT, SIGTERM and SIGHUP end the run\n"
+    "through the program's quit (on the desktop within a second).\n"
     "\n"
     "Keys on the desktop besides the magazine's: Pause starts and stops a\n"
     "recording (zorna-YYYYMMDD-HHMMSS.mkv in XDG_VIDEOS_DIR, else ~/Videos,\n"
@@ -127,11 +137,17 @@ int whole_number(const std::string& option, const std::string& v, long low, long
 // data/: the build tree (build/zorna beside build/data), an installation
 // (PREFIX/bin/zorna, PREFIX/share/zorna) and Debian's games layout
 // (/usr/games/zorna, /usr/share/games/zorna). Relative, so that an unpacked
-// or relocated installation finds its data too.
+// or relocated installation finds its data too. Where the program cannot
+// see its own directory (no /proc, as in a chroot), the data folder of the
+// installation as it was configured.
 std::string default_progdir() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ".";
+  if (ec) {
+    const std::filesystem::path installed = ZORNA_INSTALLED_PROGDIR;
+    if (!installed.empty() && std::filesystem::exists(installed / "data", ec)) return installed.string();
+    return ".";
+  }
   std::filesystem::path dir = exe.parent_path();
   std::filesystem::path share = dir.parent_path() / "share";
   for (const auto& candidate : {dir, share / "zorna", share / "games" / "zorna"})
@@ -139,7 +155,10 @@ std::string default_progdir() {
   return dir.string();
 }
 
-void on_signal(int) { request_close(); }
+void on_signal(int) {
+  request_close();
+  notify_termination();
+}
 
 // The --video-out file, from the first tick to the end of the run.
 void start_video_out() {
@@ -163,19 +182,47 @@ void start_sound() {
   if (!start_audio(sound)) fail_usage("zorna: cannot write audio file '" + g_options.audio_out + "'");
 }
 
+std::thread::id g_main_thread;  // the one that started the run
+
 // Ends the process: writes the trace's exit line, finishes the output
-// files, and exits with status.
+// files, and exits with status. The first thread to come here ends the
+// run; another one waits for the end. The thread that ends it comes here
+// again only when something fails while it ends (a host that fails as it
+// is closed): the outputs are finished by then.
 [[noreturn]] void finish_run(int status) {
+  static std::atomic<bool> ending{false};
+  static std::atomic<std::thread::id> ender{};
+  static std::atomic<int> final_status{0};
+  if (ending.exchange(true)) {
+    if (ender.load() == std::this_thread::get_id()) {
+      std::fflush(nullptr);
+      _exit(final_status.load());
+    }
+    for (;;) pause();
+  }
+  ender.store(std::this_thread::get_id());
+  final_status.store(status);
   std::fflush(stdout);
-  trace_line("exit status=%d tick=%lld", status, static_cast<long long>(now_ticks()));
+  // Before the backend has started (a refusal at start) no time has passed.
+  const long long tick = backend_set() ? static_cast<long long>(now_ticks()) : 0;
+  trace_line("exit status=%d tick=%lld", status, tick);
   close_trace();
   run_exit_hooks();
-  if (backend_set()) backend().finish();
+  // The trace's exit line holds the program's own status; a refusal of the
+  // system, or an output that was not written in full, changes the
+  // process's.
+  if (run_refused())
+    status = kRefusedStatus;
+  else if (output_failed())
+    status = kOutputFailedStatus;
+  final_status.store(status);
+  try {
+    if (backend_set()) backend().finish();
+  } catch (...) {
+  }
   std::fflush(nullptr);
-  // The trace's exit line holds the program's own status; an output that
-  // was not written in full changes the process's.
-  if (output_failed()) status = kOutputFailedStatus;
-  if (running_processes() == 0) {
+  // Static objects go only when no other thread can still use them.
+  if (std::this_thread::get_id() == g_main_thread && running_processes() == 0 && !exit_cleanup_skipped()) {
     reap_processes();
     set_backend(nullptr);
     std::exit(status);
@@ -194,9 +241,15 @@ void start_sound() {
 }  // namespace
 
 int start(int argc, char** argv) {
+  g_main_thread = std::this_thread::get_id();
   set_run_ends(finish_run, usage_failed);
   guard_standard_descriptors();
+  // A write to a closed pipe or past the file size limit fails as any
+  // other write does, said once, instead of ending the process unfinished.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   bool shots = false;  // the shots directory is named or used
+  std::set<std::string> shot_names;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t k = 0; k < args.size(); ++k) {
     std::string arg = args[k];
@@ -248,6 +301,7 @@ int start(int argc, char** argv) {
     }
   }
   if (g_options.headless && g_options.script.empty()) usage("option '--headless' needs '--script FILE'");
+  if (std::string why; !stack_is_enough(&why)) end_run_refused(why.c_str());
 
   if (const char* faults = std::getenv("ZORNA_FAULT")) {
     std::string bad;
@@ -261,10 +315,20 @@ int start(int argc, char** argv) {
     std::string error;
     if (!parse_script(text, g_options.script, &script, &error)) fail_usage(error);
     for (const ScriptBatch& b : script.batches)
-      for (const ScriptCommand& c : b.commands) shots = shots || c.kind == ScriptCommand::kShot;
+      for (const ScriptCommand& c : b.commands)
+        if (c.kind == ScriptCommand::kShot) shot_names.insert(c.name);
+    shots = shots || !shot_names.empty();
     script_player().load(std::move(script), g_options.shots);
   }
   set_progdir(g_options.progdir.empty() ? default_progdir() : g_options.progdir);
+  // No output may replace the script, another output or the magazine.
+  std::vector<NamedFile> outputs = {
+      {"--trace", g_options.trace}, {"--audio-out", g_options.audio_out}, {"--video-out", g_options.video_out}};
+  for (const std::string& name : shot_names) outputs.push_back({"shot " + name, g_options.shots + "/" + name + ".png"});
+  if (std::string clash = output_clash(outputs, {"--script", g_options.script}, {"--shots", shots ? g_options.shots : ""},
+                                       data_folder());
+      !clash.empty())
+    fail_usage("zorna: " + clash);
   // Outputs that cannot be made end the run before it starts.
   if (std::string why; shots && !writable_directory(g_options.shots, &why))
     fail_usage("zorna: cannot write shots into '" + g_options.shots + "': " + why);
@@ -286,6 +350,7 @@ int start(int argc, char** argv) {
 }
 
 void start_headless_for_tests(const RunOptions& opts, const std::string& script_text) {
+  g_main_thread = std::this_thread::get_id();
   set_run_ends(finish_run, usage_failed);
   g_options = opts;
   g_options.headless = true;

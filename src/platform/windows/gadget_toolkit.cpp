@@ -1,5 +1,8 @@
 // The gadget toolkit's gadgets and their state: the cycles and buttons of
 // the options window, made, changed and freed.
+#include <memory>
+#include <new>
+
 #include "platform/base/fault.h"
 #include "platform/intuition.h"
 #include "platform/windows/backend.h"
@@ -20,7 +23,8 @@ void FreeVisualInfo(void*) {}
 Gadget* CreateContext(Gadget** glist) {
   *glist = nullptr;
   if (platform::fault_set("gadget-context")) return nullptr;
-  auto* g = new Gadget();
+  auto* g = new (std::nothrow) Gadget();
+  if (!g) return nullptr;
   g->context = true;
   *glist = g;
   return g;
@@ -28,18 +32,24 @@ Gadget* CreateContext(Gadget** glist) {
 
 Gadget* CreateGadgetA(uint32_t kind, Gadget* previous, const NewGadget* ng, const char* const* entries) {
   if (!previous || !ng || platform::fault_set("gadget")) return nullptr;
-  auto* g = new Gadget();
+  // Without memory for it, the gadget cannot be made.
+  std::unique_ptr<Gadget> g;
+  try {
+    g = std::make_unique<Gadget>();
+    g->label = ng->ng_GadgetText ? ng->ng_GadgetText : "";
+    for (const char* const* e = entries; e && *e; ++e) g->entries.emplace_back(*e);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   g->kind = kind;
   g->LeftEdge = ng->ng_LeftEdge;
   g->TopEdge = ng->ng_TopEdge;
   g->Width = ng->ng_Width;
   g->Height = ng->ng_Height;
   g->GadgetID = ng->ng_GadgetID;
-  g->label = ng->ng_GadgetText ? ng->ng_GadgetText : "";
   g->label_place = ng->ng_Flags;
-  for (const char* const* e = entries; e && *e; ++e) g->entries.emplace_back(*e);
-  previous->NextGadget = g;
-  return g;
+  previous->NextGadget = g.release();
+  return previous->NextGadget;
 }
 
 // Frees the toolkit's gadgets of a list; gadgets the program made itself

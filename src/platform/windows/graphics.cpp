@@ -17,7 +17,12 @@ BitMap* AllocBitMap(int32_t width, int32_t height, int32_t depth, uint32_t /*fla
   bm->width = width;
   bm->height = height;
   bm->depth = depth;
-  bm->pixels.assign(static_cast<size_t>(width) * height, 0u);
+  try {
+    bm->pixels.assign(static_cast<size_t>(width) * height, 0u);
+  } catch (const std::bad_alloc&) {
+    delete bm;
+    return nullptr;
+  }
   return bm;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/base/fault.h"
 #include "platform/windows/backend.h"
@@ -17,12 +19,12 @@ Screen g_workbench;
 int g_workbench_locks = 0;
 
 BitMap* new_bitmap(int32_t width, int32_t height) {
-  auto* bm = new BitMap();
+  auto bm = std::make_unique<BitMap>();
   bm->width = width;
   bm->height = height;
   bm->depth = 32;
   bm->pixels.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0u);
-  return bm;
+  return bm.release();
 }
 
 BitMap g_screen_depth{0, 0, 32, {}};
@@ -86,7 +88,11 @@ Screen* OpenScreenTags(uint32_t, int32_t width, int32_t height, int32_t depth, i
     if (error) *error = *code;
     return nullptr;
   }
-  auto* sc = new Screen();
+  auto* sc = new (std::nothrow) Screen();
+  if (!sc) {
+    if (error) *error = 0;
+    return nullptr;
+  }
   sc->Width = static_cast<int16_t>(width);
   sc->Height = static_cast<int16_t>(height);
   sc->bitmap = &g_screen_depth;
@@ -103,21 +109,29 @@ void CloseScreen(Screen* screen) {
 Window* OpenWindowTagList(const NewWindow& nw) {
   const char* fault = nw.gadgets ? "options-window" : "window";
   if (platform::fault_set(fault) || !nw.screen || nw.width <= 0 || nw.height <= 0) return nullptr;
-  auto* w = new Window();
-  w->LeftEdge = nw.left;
-  w->TopEdge = nw.top;
-  w->Width = nw.width;
-  w->Height = nw.height;
-  w->WScreen = nw.screen;
-  w->IDCMPFlags = nw.idcmp;
-  w->Flags = nw.flags;
-  w->title = nw.title ? nw.title : "";
-  w->FirstGadget = nw.gadgets;
-  w->drag_bar = nw.drag_bar;
-  w->RPort = new RastPort();
-  w->RPort->bitmap = new_bitmap(nw.width, nw.height);
-  w->UserPort = new MsgPort();
-  w->UserPort->hooks = &kWindowPort;
+  // Without memory for it, the window cannot be opened.
+  auto* w = new (std::nothrow) Window();
+  if (!w) return nullptr;
+  try {
+    w->LeftEdge = nw.left;
+    w->TopEdge = nw.top;
+    w->Width = nw.width;
+    w->Height = nw.height;
+    w->WScreen = nw.screen;
+    w->IDCMPFlags = nw.idcmp;
+    w->Flags = nw.flags;
+    w->title = nw.title ? nw.title : "";
+    w->FirstGadget = nw.gadgets;
+    w->drag_bar = nw.drag_bar;
+    w->RPort = new RastPort();
+    w->RPort->bitmap = new_bitmap(nw.width, nw.height);
+    w->UserPort = new MsgPort();
+    w->UserPort->hooks = &kWindowPort;
+    g_windows.reserve(g_windows.size() + 1);
+  } catch (const std::bad_alloc&) {
+    free_window(w);
+    return nullptr;
+  }
   if (!platform::backend().open_window(w)) {
     free_window(w);
     return nullptr;

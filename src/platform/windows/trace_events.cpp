@@ -54,7 +54,8 @@ void trace_present(const char* fn) {
     }
   }
   if (!tracing()) return;
-  std::vector<uint8_t> rgb;
+  // One buffer for every frame: presenting allocates nothing.
+  static std::vector<uint8_t> rgb;
   frame_rgb(g_presented, &rgb);
   trace_frame_line(g_presents, fn, now_ticks(), rgb);
 }

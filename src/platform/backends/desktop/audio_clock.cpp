@@ -3,10 +3,12 @@
 // where it is open. A clock that falls behind (a machine too busy to wake
 // it) mixes the ticks it missed at once, so the mix never loses its place.
 #include <atomic>
+#include <exception>
 #include <thread>
 
 #include "platform/audio_device/device.h"
 #include "platform/backends/desktop/audio_output.h"
+#include "platform/base/run_end.h"
 
 namespace zorna::platform {
 namespace {
@@ -18,7 +20,9 @@ std::thread g_thread;
 std::atomic<bool> g_stop{false};
 bool g_sound = false;  // SDL's device is open
 
-void run_clock(RenderFrames render, Clock::time_point start) {
+// Nothing may escape the clock's thread: a failure there ends the run from
+// another thread.
+void run_clock(RenderFrames render, Clock::time_point start) try {
   int16_t frames[2 * kFramesPerTick];
   while (!g_stop.load()) {
     // The tick the device mixes next ends at the next tick's start.
@@ -31,6 +35,8 @@ void run_clock(RenderFrames render, Clock::time_point start) {
     render(frames, kFramesPerTick);
     if (g_sound) play_sdl_audio(frames, kFramesPerTick);
   }
+} catch (...) {
+  end_run_refused_soon(exception_line());
 }
 
 }  // namespace
@@ -39,7 +45,13 @@ bool start_desktop_audio(RenderFrames render, Clock::time_point start) {
   if (g_thread.joinable()) return true;
   g_sound = start_sdl_audio();
   g_stop.store(false);
-  g_thread = std::thread(run_clock, render, start);
+  try {
+    g_thread = std::thread(run_clock, render, start);
+  } catch (const std::exception&) {  // no thread for the clock: no output
+    if (g_sound) stop_sdl_audio();
+    g_sound = false;
+    return false;
+  }
   return true;
 }
 

@@ -14,8 +14,9 @@
 
 namespace zorna::platform {
 
-// start: the run's tick 0 (the backend's clock). Always true: the clock
-// runs with or without a sound device.
+// start: the run's tick 0 (the backend's clock). True but where the
+// clock's thread cannot start: the clock runs with or without a sound
+// device.
 bool start_desktop_audio(RenderFrames render, std::chrono::steady_clock::time_point start);
 void stop_desktop_audio();
 

@@ -21,7 +21,9 @@
 #include "platform/backends/desktop/input.h"
 #include "platform/backends/desktop/keys.h"
 #include "platform/backends/desktop/no_display.h"
+#include "platform/backends/desktop/shutdown.h"
 #include "platform/backends/desktop/window.h"
+#include "platform/base/run_end.h"
 #include "platform/runner/realtime.h"
 #include "platform/windows/close_request.h"
 #include "platform/windows/input.h"
@@ -115,9 +117,14 @@ class Desktop final : public Backend {
   // The windows go; SDL's video stays until the process ends, since
   // quitting it unloads the X and GL libraries, whose own leftovers could
   // then no longer be told from the program's by a leak check.
+  // A display whose connection is lost is not asked to close them.
   void finish() override {
     if (finished_ || !on_main_thread()) return;
     finished_ = true;
+    if (display_lost()) {
+      for (auto& dw : windows_) (void)dw.release();
+      skip_exit_cleanup();
+    }
     windows_.clear();
   }
 
@@ -232,6 +239,14 @@ std::unique_ptr<Backend> make_desktop_backend(int scale) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     SDL_Quit();
     return nullptr;
+  }
+  // With no thread to spare (a task limit), SDL's own renderer onto the
+  // window's own framebuffer, which need none: a GL driver may wait for ever
+  // for the threads it could not start. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION, when set, still have the last word.
+  if (!watch_shutdown(SDL_GetCurrentVideoDriver())) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   Workbench wb;
   wb.display = start_display();

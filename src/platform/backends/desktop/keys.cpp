@@ -11,11 +11,11 @@ namespace zorna::platform {
 namespace {
 
 void screenshot(Window* w) {
-  std::string path = dated_file(user_dir("XDG_PICTURES_DIR", "Pictures"), ".png");
-  if (write_png(path, w))
+  std::string path = dated_file(user_dir("XDG_PICTURES_DIR", "Pictures"), ".png"), why;
+  if (write_png(path, w, &why))
     std::fprintf(stderr, "zorna: screenshot %s\n", path.c_str());
   else
-    std::fprintf(stderr, "zorna: cannot write screenshot %s\n", path.c_str());
+    std::fprintf(stderr, "zorna: cannot write screenshot %s: %s\n", path.c_str(), why.c_str());
 }
 
 void toggle_recording() {

@@ -158,4 +158,7 @@ int running_processes() {
   return static_cast<int>(std::count_if(g_tasks.begin(), g_tasks.end(), [](const auto& t) { return !t->ended; }));
 }
 
+// The page's stack is the one the build gives it.
+bool stack_is_enough(std::string*) { return true; }
+
 }  // namespace zorna::platform

@@ -7,11 +7,14 @@
 // of platform/capture/video_module.h.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -260,14 +263,32 @@ struct Writer {
     width = kVideoWidth * scale;
     height = kVideoHeight * scale;
     if (scale > 1) scaled.resize(static_cast<size_t>(width) * height);
-    if (int r = avformat_alloc_output_context2(&muxer, nullptr, f->muxer, path.c_str()); r < 0)
+    // The name is a file's, never an FFmpeg URL ("tcp:", "pipe:"): only the
+    // file protocol is allowed, and a colon in the name stays in the name.
+    const std::string url = "file:" + path;
+    // An .mp4 file is written back into once it is complete: it must be a
+    // file that can be sought. Looked at before opening, which would wait
+    // for a FIFO's reader.
+    struct stat st {};
+    const bool seeks_back = std::strcmp(f->muxer, "mp4") == 0;
+    if (seeks_back && ::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+      return fail("an .mp4 file must be one that can be sought, not a pipe or FIFO");
+    if (int r = avformat_alloc_output_context2(&muxer, nullptr, f->muxer, url.c_str()); r < 0)
       return fail("muxer", r);
+    muxer->protocol_whitelist = av_strdup("file");
+    if (!muxer->protocol_whitelist) return fail("out of memory");
     if (exact) muxer->flags |= AVFMT_FLAG_BITEXACT;
     if (!open_video(*f, exact) || !open_audio(*f, exact)) return false;
     packet = av_packet_alloc();
     last_packet = av_packet_alloc();
     if (!packet || !last_packet) return fail("out of memory");
-    if (int r = avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE); r < 0) return fail("cannot create", r);
+    AVDictionary* io = nullptr;
+    av_dict_set(&io, "protocol_whitelist", "file", 0);
+    const int opened = avio_open2(&muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &io);
+    av_dict_free(&io);
+    if (opened < 0) return fail("cannot create", opened);
+    if (seeks_back && !(muxer->pb->seekable & AVIO_SEEKABLE_NORMAL))
+      return fail("an .mp4 file must be one that can be sought, not a pipe or FIFO");
     AVDictionary* options = nullptr;
     for (auto [k, v] : f->muxer_options) av_dict_set(&options, k, v, 0);
     int r = avformat_write_header(muxer, &options);
@@ -435,9 +456,13 @@ namespace {
 
 ZornaVideoWriter* writer_open(const char* path, int exact, int scale, char* why, size_t why_size) {
   av_log_set_level(AV_LOG_ERROR);
-  auto w = std::make_unique<ZornaVideoWriter>();
-  if (w->open(path, exact != 0, scale)) return w.release();
-  zorna::platform::copy_why(w->error, why, why_size);
+  try {
+    auto w = std::make_unique<ZornaVideoWriter>();
+    if (w->open(path, exact != 0, scale)) return w.release();
+    zorna::platform::copy_why(w->error, why, why_size);
+  } catch (const std::exception& e) {  // no thread or no memory for the encoders
+    zorna::platform::copy_why(e.what(), why, why_size);
+  }
   return nullptr;
 }
 

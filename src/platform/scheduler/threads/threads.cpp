@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
+#include <exception>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/run_end.h"
 #include "platform/scheduler/tasks.h"
 
 namespace zorna {
@@ -45,25 +50,50 @@ void raise_thread_priority(int32_t priority) {
   if (errno == 0) (void)setpriority(PRIO_PROCESS, self, nice - priority);
 }
 
+// A process's thread. What the process lets escape (memory that ran out in
+// the C++ library) ends the run: there is no caller to hand it to.
+void run_process(Task* task, void (*entry)()) {
+  t_current = task;
+  raise_thread_priority(task->priority);
+  try {
+    entry();
+  } catch (...) {
+    platform::end_run_refused(platform::exception_line());
+  }
+  std::lock_guard<std::mutex> end(g_lock);
+  task->ended = true;
+  --g_running;
+  task->runner->cv.notify_all();
+  g_idle.notify_all();
+}
+
 }  // namespace
 
+// A process the system refuses (no thread or no memory for it) is one that
+// cannot be started.
 Process* CreateNewProc(const char* name, int32_t priority, void (*entry)()) {
-  std::unique_ptr<Task> owned = platform::new_task(name, priority, entry);
+  std::unique_ptr<Task> owned;
+  try {
+    owned = platform::new_task(name, priority, entry);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   if (!owned) return nullptr;
   Task* task = owned.get();
   std::unique_lock<std::mutex> g(g_lock);
-  g_tasks.push_back(std::move(owned));
+  try {
+    g_tasks.push_back(std::move(owned));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   ++g_running;
-  task->runner->thread = std::thread([task, entry] {
-    t_current = task;
-    raise_thread_priority(task->priority);
-    entry();
-    std::lock_guard<std::mutex> end(g_lock);
-    task->ended = true;
+  try {
+    task->runner->thread = std::thread([task, entry] { run_process(task, entry); });
+  } catch (const std::exception&) {  // std::system_error, std::bad_alloc
     --g_running;
-    task->runner->cv.notify_all();
-    g_idle.notify_all();
-  });
+    g_tasks.pop_back();
+    return nullptr;
+  }
   // The new process runs until it first waits or ends.
   task->runner->cv.wait(g, [task] { return task->blocked || task->ended; });
   return task;
@@ -123,6 +153,23 @@ void reap_processes() {
   }
   for (auto& t : ended)
     if (t->runner->thread.joinable()) t->runner->thread.join();
+}
+
+// The main thread runs the program, the display's libraries and, headless,
+// the video encoders: these need up to 128 KiB (libx264); a megabyte leaves
+// room for what a graphics driver needs. A process's thread gets as much
+// (threads take the limit as their default size).
+bool stack_is_enough(std::string* line) {
+  constexpr rlim_t kNeeded = rlim_t{1} << 20;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= kNeeded)
+    return true;
+  char text[160];
+  std::snprintf(text, sizeof text, "zorna: a stack of %llu KiB is too small: the run needs %llu KiB (ulimit -s %llu)",
+                static_cast<unsigned long long>(limit.rlim_cur >> 10), static_cast<unsigned long long>(kNeeded >> 10),
+                static_cast<unsigned long long>(kNeeded >> 10));
+  *line = text;
+  return false;
 }
 
 int running_processes() {
