@@ -25,8 +25,10 @@ packages=(
 for extra in ${ZORNA_DEPS:-}; do
   case "$extra" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
-    # x11-apps: xwd, the window shots; x11-utils: xprop, the windows' icon
-    xvfb)  packages+=(xvfb xdotool xauth x11-apps x11-utils) ;;
+    # x11-apps: xwd, the window shots; x11-utils: xprop, the windows' icon;
+    # pulseaudio: a sound server of the recording test's own, playing into
+    # a null sink.
+    xvfb)  packages+=(xvfb xdotool xauth x11-apps x11-utils pulseaudio) ;;
     osmesa) packages+=(libosmesa6-dev) ;;
     # dpkg-buildpackage and dh; the checkers
     # of the package, its desktop entry, metainfo and manual page; its

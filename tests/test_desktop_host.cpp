@@ -136,11 +136,11 @@ TEST(DesktopSound, WithoutASoundCardTheLibraryIsQuietAndTheProgramSaysSoOnce) {
   ASSERT_FALSE(x.wait_window(kMagazineTitle, kWindowSeconds).empty()) << run.err();
   EXPECT_EQ(quit(x, run), 0) << run.err();
   EXPECT_EQ(run.err(), "zorna: no audio device found; the magazine plays silent\n");
-  // The program's own lines stay as they are: each sound and tune says
-  // that the device is not there.
+  // The audio device still opens: its clock mixes every tick, which nothing
+  // plays but a recording keeps, so no sound or tune says it is missing.
   const std::string out = read_text(run.dir.file("out.txt"));
   EXPECT_NE(out.find("sound: ahi(music+fx)\nopen ptplay.library (ahi) ...ok!\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Unable to open ahi.device/0 version 4\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Unable to open ahi.device"), std::string::npos) << out;
   EXPECT_EQ(out.find("ALSA"), std::string::npos) << out;
 }
 

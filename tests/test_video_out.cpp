@@ -1,13 +1,16 @@
-// --video-out and --volume, headless: each format's file as ffprobe and
-// ffmpeg read it (one 640 × 480 frame per tick at 50 a second, the frames
-// the shots show, the sound the WAV file holds), the same file every run,
-// and the volume's scale of the sound.
+// --video-out, --video-scale and --volume, headless: each format's file as
+// ffprobe and ffmpeg read it (one frame per tick at 50 a second, from the
+// one on view at tick 0, at the format's scale; the frames the shots show,
+// the sound the WAV file holds), how close the lossy formats come to the
+// magazine's frames, the .mp4's index before its data, the same file on
+// any number of cores, and the volume's scale of the sound.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,18 +31,21 @@ struct VideoFormat {
   const char* video_codec;
   const char* audio_codec;
   bool lossless;
+  int scale;  // its own
 };
 const VideoFormat kVideoFormats[] = {
-    {".mkv", "ffv1", "flac", true},
-    {".mp4", "h264", "aac", false},
-    {".webm", "vp9", "opus", false},
+    {".mkv", "ffv1", "flac", true, 1},
+    {".mp4", "h264", "aac", false, 2},
+    {".webm", "vp9", "opus", false, 2},
 };
 
-// Shots during the intro's animation, where each tick shows a new frame,
+// The options window at tick 0 (293 × 215, in the middle of the frame),
+// shots during the intro's animation, where each tick shows a new frame,
 // and later; the close ends the run soon after.
 const int kShotTicks[] = {20, 21, 60, 200};
 const char kScript[] =
-    "char 13\nwait 20\nshot t20\nwait 1\nshot t21\nwait 39\nshot t60\nwait 140\nshot t200\nwait 10\nclose\n";
+    "shot t0\nchar 13\nwait 20\nshot t20\nwait 1\nshot t21\nwait 39\nshot t60\nwait 140\nshot t200\nwait 10\n"
+    "close\n";
 
 int64_t exit_tick(const RunResult& r) {
   return r.trace.empty() ? -1 : std::atoll(r.trace.back().c_str() + r.trace.back().rfind("tick=") + 5);
@@ -50,14 +56,15 @@ struct VideoRun {
   TempDir dir;
   RunResult result;
   std::string video, wav;
-  VideoRun(const std::string& extension, const std::vector<std::string>& args = {}) {
+  VideoRun(const std::string& extension, const std::vector<std::string>& args = {},
+           const std::string& script = kScript) {
     RunOptions o;
     o.progdir = data.dir.path();
     video = dir.file("out" + extension);
     wav = o.audio_out = dir.file("out.wav");
     o.args = {"--video-out", video};
     o.args.insert(o.args.end(), args.begin(), args.end());
-    result = run_zorna(dir, kScript, o);
+    result = run_zorna(dir, script, o);
   }
 };
 
@@ -72,8 +79,8 @@ TEST(VideoOut, EachFormatHoldsOneFramePerTickAndTheShotsFrames) {
     ASSERT_TRUE(probe_video(run.video, &s, &why)) << why;
     EXPECT_EQ(s.video_codec, f.video_codec);
     EXPECT_EQ(s.audio_codec, f.audio_codec);
-    EXPECT_EQ(s.width, 640);
-    EXPECT_EQ(s.height, 480);
+    EXPECT_EQ(s.width, 640 * f.scale);
+    EXPECT_EQ(s.height, 480 * f.scale);
     EXPECT_EQ(s.frame_rate, "50/1");
     EXPECT_EQ(s.sample_rate, 48000);
     EXPECT_EQ(s.channels, 2);
@@ -87,16 +94,98 @@ TEST(VideoOut, EachFormatHoldsOneFramePerTickAndTheShotsFrames) {
         ASSERT_TRUE(decode_frame(shot_file, 0, &shot, &why)) << why;
         EXPECT_TRUE(frame.rgb == shot.rgb) << "tick " << tick;
       } else {
-        // Measured in YUV 4:2:0, the format's own loss of colour detail
-        // left out: on this pixel art that alone is near 35 dB in RGB.
-        EXPECT_GE(frame_psnr(run.video, tick, shot_file), 35.0) << "tick " << tick;
+        EXPECT_GE(scaled_frame_psnr(run.video, tick, shot_file, f.scale), 35.0) << "tick " << tick;
       }
     }
+    // The first frame is the options window, not black.
+    Image first, window;
+    ASSERT_TRUE(decode_frame(run.video, 0, &first, &why)) << why;
+    ASSERT_TRUE(decode_frame(run.result.shots + "/t0.png", 0, &window, &why)) << why;
+    if (f.lossless) {
+      EXPECT_TRUE(crop(first, (640 - window.width) / 2, (480 - window.height) / 2, window.width, window.height).rgb ==
+                  window.rgb);
+    }
+    EXPECT_GT(std::count_if(first.rgb.begin(), first.rgb.end(), [](uint8_t v) { return v > 16; }), 100000);
     // Neighbouring shots differ, so a frame one tick off would not pass.
     Image a, b;
     ASSERT_TRUE(decode_frame(run.result.shots + "/t20.png", 0, &a, &why) &&
                 decode_frame(run.result.shots + "/t21.png", 0, &b, &why));
     EXPECT_FALSE(a.rgb == b.rgb);
+  }
+}
+
+// The lossy formats' colour has half the resolution; at their scale of 2
+// each colour sample is one pixel of the magazine's, so 1-pixel text keeps
+// its colour. The intro, the backdrop and an article of the tour.
+TEST(VideoOut, TheLossyFormatsKeepTheMagazinesFramesAtTheirScale) {
+  NEED_VIDEO_TOOLS();
+  const int ticks[] = {300, 500, 651};
+  const char script[] =
+      "char 13\nwait 300\nshot t300\nwait 200\nshot t500\nwait 100\nkey 0x21\nwait 51\nshot t651\nwait 10\nclose\n";
+  for (const VideoFormat& f : kVideoFormats) {
+    if (f.lossless) continue;
+    SCOPED_TRACE(f.extension);
+    VideoRun run(f.extension, {}, script);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    for (int tick : ticks)
+      EXPECT_GE(scaled_frame_psnr(run.video, tick, run.result.shots + "/t" + std::to_string(tick) + ".png", 2), 38.0)
+          << "tick " << tick;
+  }
+  // At scale 1 the same frames lose the colour of their text.
+  VideoRun one(".mp4", {"--video-scale", "1"}, script);
+  ASSERT_EQ(one.result.status, 0) << one.result.err;
+  EXPECT_LT(scaled_frame_psnr(one.video, 651, one.result.shots + "/t651.png", 1), 36.0);
+}
+
+// The top-level boxes of an MP4 file, in their order.
+std::vector<std::string> mp4_boxes(const std::vector<uint8_t>& b) {
+  std::vector<std::string> boxes;
+  for (size_t at = 0; at + 8 <= b.size();) {
+    uint64_t size = uint64_t(b[at]) << 24 | uint64_t(b[at + 1]) << 16 | uint64_t(b[at + 2]) << 8 | b[at + 3];
+    if (size == 1 && at + 16 <= b.size()) {
+      size = 0;
+      for (int k = 0; k < 8; ++k) size = size << 8 | b[at + 8 + k];
+    }
+    boxes.emplace_back(reinterpret_cast<const char*>(&b[at + 4]), 4);
+    if (size < 8) break;
+    at += size;
+  }
+  return boxes;
+}
+
+// A browser starts an .mp4 as it arrives when the index (moov) comes
+// before the frames (mdat).
+TEST(VideoOut, TheMp4HasItsIndexAtTheFront) {
+  NEED_VIDEO_TOOLS();
+  VideoRun run(".mp4");
+  ASSERT_EQ(run.result.status, 0) << run.result.err;
+  std::vector<std::string> boxes = mp4_boxes(read_file(run.video));
+  auto moov = std::find(boxes.begin(), boxes.end(), "moov"), mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+  ASSERT_NE(moov, boxes.end());
+  ASSERT_NE(mdat, boxes.end());
+  EXPECT_LT(moov, mdat);
+}
+
+// --video-scale 1 to 3 sets the picture's size in every format.
+TEST(VideoOut, TheScaleOptionSetsThePicturesSize) {
+  NEED_VIDEO_TOOLS();
+  const std::pair<const char*, int> cases[] = {{".mkv", 2}, {".webm", 1}, {".mp4", 3}};
+  for (auto [extension, scale] : cases) {
+    VideoRun run(extension, {"--video-scale", std::to_string(scale)}, "char 13\nwait 30\nshot t30\nclose\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    VideoStreams s;
+    std::string why;
+    ASSERT_TRUE(probe_video(run.video, &s, &why)) << why;
+    EXPECT_EQ(s.width, 640 * scale) << extension;
+    EXPECT_EQ(s.height, 480 * scale) << extension;
+    if (std::string(extension) == ".mkv") {
+      // Lossless: every pixel a block of the shot's.
+      Image frame, picture, shot;
+      ASSERT_TRUE(decode_frame(run.video, 30, &frame, &why)) << why;
+      ASSERT_TRUE(shrink(frame, scale, &picture, &why)) << why;
+      ASSERT_TRUE(decode_frame(run.result.shots + "/t30.png", 0, &shot, &why)) << why;
+      EXPECT_TRUE(picture.rgb == shot.rgb);
+    }
   }
 }
 
@@ -110,35 +199,37 @@ TEST(VideoOut, TheLosslessSoundIsTheAudioFileSampleForSample) {
   EXPECT_TRUE(decode_sound(run.video) == wav);
 }
 
-// Runs the program's children on one core while it lives (they inherit
-// it): the .mkv's encoders then run one at a time instead of one a core.
-struct OneCore {
+// Runs the program's children on the first n cores it may use while it
+// lives (they inherit them): the .mkv's encoder then codes its slices on n
+// threads.
+struct Cores {
   cpu_set_t saved;
-  OneCore() {
+  explicit Cores(int n) {
     sched_getaffinity(0, sizeof saved, &saved);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int c = 0; c < CPU_SETSIZE && n > 0; ++c)
       if (CPU_ISSET(c, &saved)) {
-        CPU_SET(c, &one);
-        break;
+        CPU_SET(c, &some);
+        --n;
       }
-    sched_setaffinity(0, sizeof one, &one);
+    sched_setaffinity(0, sizeof some, &some);
   }
-  ~OneCore() { sched_setaffinity(0, sizeof saved, &saved); }
+  ~Cores() { sched_setaffinity(0, sizeof saved, &saved); }
 };
 
-// The second run of each on one core: the number of cores changes no byte.
-TEST(VideoOut, EachFormatGivesTheSameFileEveryRun) {
+// Runs of each on every core, on two and on one: the number of cores
+// changes no byte.
+TEST(VideoOut, EachFormatGivesTheSameFileOnAnyNumberOfCores) {
   for (const VideoFormat& f : kVideoFormats) {
-    VideoRun a(f.extension);
-    std::unique_ptr<VideoRun> b;
-    {
-      OneCore one;
-      b = std::make_unique<VideoRun>(f.extension);
+    VideoRun all(f.extension);
+    ASSERT_EQ(all.result.status, 0) << f.extension << all.result.err;
+    const std::vector<uint8_t> bytes = read_file(all.video);
+    for (int cores : {2, 1}) {
+      Cores some(cores);
+      VideoRun run(f.extension);
+      EXPECT_TRUE(read_file(run.video) == bytes) << f.extension << " on " << cores << " cores";
     }
-    ASSERT_EQ(a.result.status, 0) << f.extension << a.result.err;
-    EXPECT_TRUE(read_file(a.video) == read_file(b->video)) << f.extension;
   }
 }
 
@@ -297,14 +388,27 @@ TEST(Volume, ScalesTheFinalMix) {
   }
 }
 
-TEST(Volume, OutsideZeroToHundredIsAUsageError) {
-  for (const char* bad : {"-1", "101", "half", ""}) {
+TEST(Volume, ItAndTheVideoScaleOutsideTheirRangesAreUsageErrors) {
+  struct Case {
+    const char* option;
+    const char* value;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"--volume", "-1", "option '--volume' takes a whole number from 0 to 100"},
+      {"--volume", "101", "option '--volume' takes a whole number from 0 to 100"},
+      {"--volume", "half", "option '--volume' takes a whole number from 0 to 100"},
+      {"--volume", "", "option '--volume' takes a whole number from 0 to 100"},
+      {"--video-scale", "0", "option '--video-scale' takes a whole number from 1 to 3"},
+      {"--video-scale", "4", "option '--video-scale' takes a whole number from 1 to 3"},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
     RunOptions o;
-    o.args = {"--volume", bad};
+    o.args = {c.option, c.value};
     RunResult r = run_zorna(dir, kStart, o);
-    EXPECT_EQ(r.status, 2) << bad;
-    EXPECT_NE(r.err.find("option '--volume' takes a whole number from 0 to 100"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 2) << c.option << " " << c.value;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
   }
 }
 

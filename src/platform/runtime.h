@@ -19,6 +19,7 @@ struct RunOptions {
   std::string video_out;
   int volume = 100;  // percent of the final mix
   int scale = 0;  // 0: the largest that fits
+  int video_scale = 0;  // of the recordings' pictures; 0: each format's own
 };
 
 // Parses the command line and ZORNA_FAULT and starts the backend. Returns

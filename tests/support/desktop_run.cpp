@@ -27,6 +27,7 @@ std::map<std::string, std::string> desktop_env(std::map<std::string, std::string
   env["SDL_VIDEODRIVER"] = "";
   env["ZORNA_FAULT"] = "";
   env["LSAN_OPTIONS"] = "suppressions=" ZORNA_SOURCE_DIR "/tests/lsan_desktop.supp:print_suppressions=0";
+  env["TSAN_OPTIONS"] = kTsanOptions;
   return env;
 }
 

@@ -77,8 +77,9 @@ RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOpti
   // redirects and executes: runs may start from several threads at once.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "ZORNA_FAULT=", 12) != 0) env.emplace_back(*e);
+    if (std::strncmp(*e, "ZORNA_FAULT=", 12) != 0 && std::strncmp(*e, "TSAN_OPTIONS=", 13) != 0) env.emplace_back(*e);
   if (!options.faults.empty()) env.push_back("ZORNA_FAULT=" + options.faults);
+  env.push_back(std::string("TSAN_OPTIONS=") + kTsanOptions);
   std::vector<char*> cargv, cenv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);

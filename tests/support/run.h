@@ -56,6 +56,10 @@ struct MinimalProgdir {
 // threads may run children at once.
 RunResult run_zorna(const TempDir& dir, const std::string& script, const RunOptions& options = {});
 
+// ThreadSanitizer's options for the program's runs (a build with it): the
+// system libraries' own threads left to them (tests/tsan.supp).
+constexpr char kTsanOptions[] = "suppressions=" ZORNA_SOURCE_DIR "/tests/tsan.supp:print_suppressions=0";
+
 // The input that takes the options window's defaults at once (Return).
 extern const char* const kStart;
 

@@ -1,5 +1,6 @@
 #include "support/video_probe.h"
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -56,8 +57,9 @@ bool decode_frame(const std::string& path, int n, Image* out, std::string* why) 
       run_program({find_program("ffmpeg"), "-v", "error", "-i", path, "-vf", "select=eq(n\\," + std::to_string(n) + ")",
                    "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"},
                   {}, &status);
-  // Every picture here is 640 × 480, or the options window's 293 × 215.
-  for (auto [w, h] : {std::pair{640, 480}, std::pair{293, 215}}) {
+  // Every picture here is 640 × 480 (at a scale of 1 to 3), or the options
+  // window's 293 × 215.
+  for (auto [w, h] : {std::pair{640, 480}, std::pair{1280, 960}, std::pair{1920, 1440}, std::pair{293, 215}}) {
     if (status == 0 && bytes.size() == static_cast<size_t>(w) * h * 3) {
       out->width = w;
       out->height = h;
@@ -77,20 +79,24 @@ std::vector<int16_t> decode_sound(const std::string& path) {
   return samples;
 }
 
-double frame_psnr(const std::string& video, int n, const std::string& picture) {
-  TempDir dir;
-  const std::string log = dir.file("psnr.txt");
-  run_program({find_program("ffmpeg"), "-v", "error", "-i", video, "-i", picture, "-lavfi",
-               "[0:v]select=eq(n\\," + std::to_string(n) + "),setpts=PTS-STARTPTS[a];"
-               "[1:v]format=yuv420p[b];[a][b]psnr=stats_file=" + log,
-               "-frames:v", "1", "-f", "null", "-"},
-              {});
-  // One line: "n:1 mse_avg:… psnr_avg:… …"
-  std::string stats = read_text(log);
-  size_t at = stats.find("psnr_avg:");
-  if (at == std::string::npos) return 0;
-  std::string v = stats.substr(at + 9, stats.find(' ', at) - at - 9);
-  return v == "inf" ? 1000 : std::atof(v.c_str());
+double scaled_frame_psnr(const std::string& video, int n, const std::string& picture, int scale) {
+  Image frame, shot;
+  std::string why;
+  if (!decode_frame(video, n, &frame, &why) || !decode_frame(picture, 0, &shot, &why)) return 0;
+  if (frame.width != shot.width * scale || frame.height != shot.height * scale) return 0;
+  double error = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx)
+            sum += frame.rgb[(static_cast<size_t>(y * scale + dy) * frame.width + x * scale + dx) * 3 + c];
+        const double d = static_cast<double>(sum) / (scale * scale) - shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3 + c];
+        error += d * d;
+      }
+  const double mse = error / (3.0 * shot.width * shot.height);
+  return mse == 0 ? 1000 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 }  // namespace zorna::test

@@ -23,14 +23,15 @@ struct VideoStreams {
 bool probe_video(const std::string& path, VideoStreams* out, std::string* why);
 
 // Frame n (from 0) of a video, or the picture of a PNG file (n = 0), as
-// RGB; false with why when ffmpeg cannot give it.
+// RGB (at its size: a picture at scale 2 is 1280 × 960); false with why
+// when ffmpeg cannot give it.
 bool decode_frame(const std::string& path, int n, Image* out, std::string* why);
 // The sound as 48000 Hz 16-bit stereo samples, interleaved.
 std::vector<int16_t> decode_sound(const std::string& path);
 
-// Peak signal-to-noise ratio, in dB, of frame n of a video against a
-// picture, as ffmpeg's psnr filter measures it in the video's own pixel
-// format (the picture converted to it); 0 when it cannot be measured.
-double frame_psnr(const std::string& video, int n, const std::string& picture);
+// Peak signal-to-noise ratio, in dB, in RGB: frame n of a video recorded at
+// a scale (decoded by ffmpeg, then each scale × scale block averaged)
+// against a picture; 0 when it cannot be measured.
+double scaled_frame_psnr(const std::string& video, int n, const std::string& picture, int scale);
 
 }  // namespace zorna::test

@@ -56,32 +56,40 @@ class AhiDevice final : public Device {
 
   // Mixes the next frames of output, hands them at the run's volume to the
   // output and the files, and completes the requests played to their end.
+  // The frames take their place in the run's timeline, mixed or not.
   void render(int16_t* out, int frames) {
     {
       std::lock_guard<std::mutex> g(lock_);
       finished_.clear();
+      const int64_t at = position_.load();
       if (running_) {
         mixer_.mix(out, frames, &finished_);
         scale_volume(out, 2 * static_cast<size_t>(frames), volume_);
         wav_.write(out, frames);
-        if (listener_) listener_(out, frames);
+        if (listener_) listener_(at, out, frames);
       }
+      position_.store(at + frames);
       done_.swap(finished_);
     }
     for (AHIRequest* r : done_) complete_io(r);
   }
+
+  int64_t position() const { return position_.load(); }
 
   bool open_file(const std::string& path) {
     std::lock_guard<std::mutex> g(lock_);
     return wav_.open(path);
   }
 
-  void set_running(bool on, int volume, void (*listener)(const int16_t*, int)) {
+  void set_running(bool on, int volume, void (*listener)(int64_t, const int16_t*, int)) {
     std::lock_guard<std::mutex> g(lock_);
     running_ = on;
     volume_ = volume;
     listener_ = listener;
   }
+
+  // The output starts at position.
+  void set_position(int64_t position) { position_.store(position); }
 
   // No more output: whatever is held completes as aborted.
   void stop() {
@@ -110,7 +118,8 @@ class AhiDevice final : public Device {
   std::mutex lock_;
   bool running_ = false;
   int volume_ = 100;
-  void (*listener_)(const int16_t*, int) = nullptr;
+  void (*listener_)(int64_t, const int16_t*, int) = nullptr;
+  std::atomic<int64_t> position_{0};
   AudioMixer mixer_;
   WavWriter wav_;
   std::vector<AHIRequest*> finished_, done_;
@@ -140,11 +149,14 @@ bool start_audio(const AudioSettings& settings) {
   add_device("ahi.device", &device());
   stop_audio();
   if (!settings.wav_path.empty() && !device().open_file(settings.wav_path)) return false;
+  device().set_position(backend().ticks() * kFramesPerTick);
   g_output = backend().start_audio(render_frames, settings.keep_time);
   // Without any output the device cannot be opened.
   device().set_running(g_output, settings.volume, settings.listener);
   return true;
 }
+
+int64_t audio_position() { return device().position(); }
 
 void wait_for_flag(const std::atomic<int32_t>& flag) {
   for (;;) {

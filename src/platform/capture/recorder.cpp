@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/base/run_end.h"
 #include "platform/base/run_files.h"
 #include "platform/capture/video_out.h"
@@ -22,6 +26,20 @@ using Pixels = std::vector<uint32_t>;
 constexpr size_t kPixels = static_cast<size_t>(kVideoWidth) * kVideoHeight;
 // Changed frames waiting for the desktop's encoder: half a second of them.
 constexpr size_t kQueueFrames = 25;
+// Frames of sound a tick: the audio device's place of tick n's sound is
+// n * kFramesPerTick.
+constexpr int64_t kFramesPerTick = kVideoSampleRate / kVideoRate;
+// The sound kept while nothing records, for a recording that starts after
+// the device mixed the tick it starts at.
+constexpr int64_t kRecentFrames = 8 * kFramesPerTick;
+
+// Gives the memory a recording freed back to the system: its encoders'
+// large buffers would otherwise stay with the process.
+void release_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 // The frame on view: the window that has the input, centred on black (a
 // smaller window, the options window, sits in the middle).
@@ -48,14 +66,23 @@ struct Frame {
   Pixels pixels;
 };
 
+// The recording's timeline is the run's ticks: frame n is the frame on view
+// at tick n of the recording, and the sound the device mixed for that tick
+// starts at n * kFramesPerTick, whenever it arrived. Ticks the device did
+// not mix for are silent, and the sound ends at the last frame's tick.
 class Recorder {
  public:
+  void set_scale(int scale) {
+    std::lock_guard<std::mutex> g(lock_);
+    scale_ = scale;
+  }
+
   bool start(const std::string& path, bool real_time, bool announce, std::string* why) {
     finish();
     std::lock_guard<std::mutex> g(lock_);
     announce_ = announce;
     threaded_ = real_time;
-    if (!out_.open(path, !threaded_, why)) return false;
+    if (!out_.open(path, !threaded_, scale_, why)) return false;
     path_ = path;
     active_ = true;
     start_tick_ = last_tick_;
@@ -63,24 +90,21 @@ class Recorder {
     encoded_ = 0;
     late_ = 0;
     error_.clear();
-    Frame first;
-    frame_on_view(&first.pixels);
+    first_due_ = true;
+    sound_.clear();
+    sound_at_ = 0;
+    take_recent();
     if (threaded_) {
-      queued_ = first.pixels;
-      queue_.push_back(std::move(first));
       stopping_ = false;
       try {
         worker_ = std::thread([this] { work_guarded(); });
       } catch (const std::exception& e) {
         active_ = false;
-        queue_.clear();
         std::string ignored;
         out_.finish(&ignored);
         *why = e.what();
         return false;
       }
-    } else {
-      encode(first);
     }
     return true;
   }
@@ -91,7 +115,15 @@ class Recorder {
   void stop() {
     std::unique_lock<std::mutex> g(lock_);
     if (!active_) return;
+    // A recording stopped within the tick it started at has its one frame.
+    if (first_due_) {
+      Frame first;
+      frame_on_view(&first.pixels);
+      take_first(first);
+    }
     active_ = false;
+    Pixels().swap(view_);
+    Pixels().swap(queued_);
     if (!threaded_) return complete();
     stopping_ = true;
     wake_.notify_one();
@@ -126,13 +158,27 @@ class Recorder {
     Frame f;
     f.index = newest_ = tick - start_tick_;
     if (!threaded_) {
+      // The sound up to this tick first, then its frame: the order the
+      // device and the tick hook gave them in.
+      write_sound(newest_ * kFramesPerTick);
       frame_on_view(&f.pixels);
+      if (first_due_) {
+        Frame first;
+        first.pixels = f.pixels;
+        take_first(first);
+      }
       encode(f);
       return;
     }
     g.unlock();
     frame_on_view(&view_);  // the main thread's windows; no lock needed
     g.lock();
+    // The first frame is the one on view as its tick ends.
+    if (first_due_) {
+      Frame first;
+      first.pixels = view_;
+      take_first(first);
+    }
     // A frame like the last one queued takes no room: the worker repeats
     // the frame before for every tick it was not given.
     if (view_ == queued_) return;
@@ -150,22 +196,82 @@ class Recorder {
     wake_.notify_one();
   }
 
-  void audio(const int16_t* frames, int count) {
+  void audio(int64_t position, const int16_t* frames, int count) {
     std::lock_guard<std::mutex> g(lock_);
+    keep_recent(position, frames, count);
     if (!active_) return;
-    if (!threaded_) {
-      if (!out_.audio(frames, count)) note_error();
-      return;
-    }
-    sound_.insert(sound_.end(), frames, frames + 2 * static_cast<size_t>(count));
-    wake_.notify_one();
+    place(position - start_tick_ * kFramesPerTick, frames, count);
+    if (threaded_) wake_.notify_one();
   }
 
  private:
+  // Frame 0, once: encoded, or queued for the worker. The lock held.
+  void take_first(Frame& first) {
+    first_due_ = false;
+    first.index = 0;
+    if (!threaded_) return encode(first);
+    queued_ = first.pixels;
+    queue_.push_back(std::move(first));
+    wake_.notify_one();
+  }
+
+  // Sound at frame `at` of the recording's timeline: what comes before the
+  // sound held is left out (it is there already), a gap after it is
+  // silence. The lock held.
+  void place(int64_t at, const int16_t* frames, int count) {
+    const int64_t end = sound_at_ + static_cast<int64_t>(sound_.size() / 2);
+    if (at + count <= end) return;
+    if (at > end) sound_.resize(sound_.size() + 2 * static_cast<size_t>(at - end), 0);
+    const int64_t skip = std::max<int64_t>(0, end - at);
+    sound_.insert(sound_.end(), frames + 2 * skip, frames + 2 * static_cast<size_t>(count));
+  }
+
+  // The sound held up to frame `until` of the timeline, silence where
+  // there is none; it is taken out. The lock held.
+  std::vector<int16_t> take_sound(int64_t until) {
+    std::vector<int16_t> out;
+    if (until <= sound_at_) return out;
+    const size_t n = 2 * static_cast<size_t>(until - sound_at_);
+    if (sound_.size() < n) sound_.resize(n, 0);
+    out.assign(sound_.begin(), sound_.begin() + static_cast<ptrdiff_t>(n));
+    sound_.erase(sound_.begin(), sound_.begin() + static_cast<ptrdiff_t>(n));
+    sound_at_ = until;
+    return out;
+  }
+
+  // Writes the sound held up to frame `until` (headless, or the worker at
+  // the end). The lock held.
+  void write_sound(int64_t until) {
+    std::vector<int16_t> sound = take_sound(until);
+    if (!sound.empty() && !out_.audio(sound.data(), static_cast<int>(sound.size() / 2))) note_error();
+  }
+
+  // The last frames of sound, recording or not. The lock held.
+  void keep_recent(int64_t position, const int16_t* frames, int count) {
+    if (recent_.empty()) recent_.resize(2 * kRecentFrames);
+    if (position != recent_end_) recent_count_ = 0;
+    const int skip = std::max<int>(0, count - static_cast<int>(kRecentFrames));
+    for (int k = skip; k < count; ++k) {
+      const size_t at = 2 * static_cast<size_t>((position + k) % kRecentFrames);
+      recent_[at] = frames[2 * k];
+      recent_[at + 1] = frames[2 * k + 1];
+    }
+    recent_end_ = position + count;
+    recent_count_ = std::min(kRecentFrames, recent_count_ + count);
+  }
+
+  // What the device mixed already of the recording's first tick and after.
+  void take_recent() {
+    const int64_t origin = start_tick_ * kFramesPerTick;
+    for (int64_t p = std::max(origin, recent_end_ - recent_count_); p < recent_end_; ++p)
+      place(p - origin, &recent_[2 * static_cast<size_t>(p % kRecentFrames)], 1);
+  }
+
   // Completes the file: the lock held, the worker ended.
   void complete() {
-    // The ticks after the last frame the encoder had (unchanged, or late)
-    // repeat it.
+    // The sound to the last frame's tick; the ticks after the last frame the
+    // encoder had (unchanged, or late) repeat it.
+    write_sound(newest_ * kFramesPerTick);
     if (!last_.empty())
       while (encoded_ <= newest_ && out_.frame(last_.data())) ++encoded_;
     std::string why;
@@ -177,10 +283,11 @@ class Recorder {
                    "the frame before it\n",
                    path_.c_str(), late_, static_cast<long long>(encoded_));
     if (announce_) std::fprintf(stderr, "zorna: recording stopped: %s\n", path_.c_str());
-    last_.clear();
-    queued_.clear();
+    Pixels().swap(last_);
     queue_.clear();
-    spare_.clear();
+    std::vector<Pixels>().swap(spare_);
+    std::vector<int16_t>().swap(sound_);
+    release_memory();
   }
 
   // Encodes a frame, repeating the one before for the ticks in between;
@@ -209,13 +316,17 @@ class Recorder {
     }
   }
 
+  // The desktop's encoder: the frames queued, and the sound up to the
+  // newest frame's tick (what comes after it waits for its frame).
   void work() {
-    std::vector<int16_t> sound;
     std::unique_lock<std::mutex> g(lock_);
     for (;;) {
-      wake_.wait(g, [this] { return stopping_ || !queue_.empty() || !sound_.empty(); });
-      if (queue_.empty() && sound_.empty()) return;  // stopping, and nothing left
-      sound.swap(sound_);
+      auto sound_due = [this] { return newest_ * kFramesPerTick > sound_at_ && !sound_.empty(); };
+      wake_.wait(g, [&] { return stopping_ || !queue_.empty() || sound_due(); });
+      if (queue_.empty() && !sound_due()) return;  // stopping, and nothing left
+      std::vector<int16_t> sound;
+      if (sound_due())
+        sound = take_sound(std::min(newest_ * kFramesPerTick, sound_at_ + static_cast<int64_t>(sound_.size() / 2)));
       std::deque<Frame> frames;
       frames.swap(queue_);
       g.unlock();
@@ -224,7 +335,6 @@ class Recorder {
         note_error();
         g.unlock();
       }
-      sound.clear();
       for (Frame& f : frames) encode(f);
       g.lock();
       for (Frame& f : frames) spare_.push_back(std::move(f.pixels));
@@ -242,6 +352,8 @@ class Recorder {
   bool threaded_ = false;
   bool stopping_ = false;
   bool announce_ = false;  // a line on standard error when the file is complete
+  bool first_due_ = false;  // frame 0 is taken as the first tick ends
+  int scale_ = 0;           // of the picture; 0: the format's own
   int64_t last_tick_ = 0;   // the tick hook's last tick, recording or not
   int64_t start_tick_ = 0;  // the tick of the first frame
   int64_t newest_ = 0;      // the index of the last tick seen
@@ -249,7 +361,11 @@ class Recorder {
   long late_ = 0;
   std::deque<Frame> queue_;
   std::vector<Pixels> spare_;
-  std::vector<int16_t> sound_;
+  std::vector<int16_t> sound_;  // the sound not written yet, from frame sound_at_ of the timeline
+  int64_t sound_at_ = 0;
+  std::vector<int16_t> recent_;  // the last kRecentFrames of the device's output, by position
+  int64_t recent_end_ = 0;
+  int64_t recent_count_ = 0;
   Pixels last_;    // the last frame encoded
   Pixels view_;    // the main thread's: the frame on view at this tick
   Pixels queued_;  // the main thread's: the last frame queued
@@ -269,6 +385,7 @@ void stop_recording() { recorder().stop(); }
 void finish_recording() { recorder().finish(); }
 bool recording() { return recorder().active(); }
 void record_tick(int64_t tick) { recorder().tick(tick); }
-void record_audio(const int16_t* frames, int count) { recorder().audio(frames, count); }
+void record_audio(int64_t position, const int16_t* frames, int count) { recorder().audio(position, frames, count); }
+void set_recording_scale(int scale) { recorder().set_scale(scale); }
 
 }  // namespace zorna::platform

@@ -46,9 +46,10 @@ struct ZornaVideoWriter;
 // reason; the functions of one writer are called by one thread at a time.
 struct ZornaVideoModule {
   uint32_t abi;  // ZORNA_VIDEO_ABI of the module's build
-  // Creates the file; null, with the reason in why, when it cannot. With
-  // exact, the encoders give the same bytes for the same frames and sound.
-  ZornaVideoWriter* (*open)(const char* path, int exact, char* why, size_t why_size);
+  // Creates the file, its picture at scale (1 to 3; 0: the format's own);
+  // null, with the reason in why, when it cannot. With exact, the encoders
+  // give the same bytes for the same frames and sound.
+  ZornaVideoWriter* (*open)(const char* path, int exact, int scale, char* why, size_t why_size);
   // The next 640 × 480 frame, pixels 0x00RRGGBB; 0 after a failure.
   int (*frame)(ZornaVideoWriter* writer, const uint32_t* pixels);
   // The next sound frames, interleaved 16-bit stereo at 48000 Hz.
@@ -59,7 +60,7 @@ struct ZornaVideoModule {
 };
 
 // Changes whenever the table or what its functions mean changes.
-#define ZORNA_VIDEO_ABI 1u
+#define ZORNA_VIDEO_ABI 2u
 // The module's entry point, by name: its table when abi is the module's
 // own, else null.
 #define ZORNA_VIDEO_ENTRY "zorna_video_module"

@@ -65,9 +65,20 @@ const char kHelp[] =
     "  --audio-out FILE  also write everything the audio device plays to FILE\n"
     "                    as WAV, 48000 Hz, 16-bit stereo\n"
     "  --video-out FILE  record what the magazine shows and plays to FILE: one\n"
-    "                    640x480 frame per tick (50 a second) and the sound;\n"
-    "                    .mkv lossless (FFV1, FLAC), .mp4 (H.264, AAC) or\n"
-    "                    .webm (VP9, Opus); needs the zorna-recorder package\n"
+    "                    frame per tick (50 a second) and the sound mixed for\n"
+    "                    each tick at that tick's time, so they stay together\n"
+    "                    whatever the sound device buffers (ticks nothing was\n"
+    "                    mixed for are silent). .mkv: lossless (FFV1, FLAC),\n"
+    "                    to keep or edit; about 19 MB a second, 100 MB more\n"
+    "                    memory, one core per 60 new frames a second. .mp4\n"
+    "                    (H.264, AAC, its index at the front) and .webm (VP9,\n"
+    "                    Opus): for the web; 0.25 and 0.5 MB a second, 230 to\n"
+    "                    340 MB more memory; needs the zorna-recorder package\n"
+    "  --video-scale N   the recorded picture's scale, 1 to 3: every pixel a\n"
+    "                    block of N x N (default 2 for .mp4 and .webm, whose\n"
+    "                    colour has half the resolution: at 2 1-pixel text\n"
+    "                    keeps its colour; 1 for .mkv, 640x480); also for\n"
+    "                    Pause\n"
     "  --volume N        volume of the sound, 0 to 100 (default 100): scales\n"
     "                    the final mix, as played and in both files\n"
     "  --scale N         window scale on the desktop (default: the largest\n"
@@ -279,6 +290,8 @@ int start(int argc, char** argv) {
         usage("option '--video-out' takes a file name ending in .mkv, .mp4 or .webm");
       if (std::string why; !video_module_ready(&why))  // before any output or device is opened
         fail_usage("zorna: cannot write video file '" + g_options.video_out + "': " + why);
+    } else if (arg == "--video-scale") {
+      g_options.video_scale = whole_number(arg, take(), 1, kMaxVideoScale);
     } else if (arg == "--volume") {
       g_options.volume = whole_number(arg, take(), 0, 100);
     } else if (arg == "--scale") {
@@ -325,6 +338,7 @@ int start(int argc, char** argv) {
   set_lockstep(g_options.headless);
   set_backend(g_options.headless ? make_headless_backend() : make_display_backend(g_options.scale));
   set_tick_hook(record_tick);
+  set_recording_scale(g_options.video_scale);
   start_sound();
   start_video_out();
   // A closed terminal ends the run as an interrupt does: through the quit,
@@ -351,6 +365,7 @@ void start_headless_for_tests(const RunOptions& opts, const std::string& script_
   set_lockstep(true);
   set_backend(make_headless_backend());
   set_tick_hook(record_tick);
+  set_recording_scale(g_options.video_scale);
   start_sound();
 }
 

@@ -39,9 +39,11 @@ class Backend {
   virtual void close_window(Window* window) = 0;
   // The window's content (its RPort bitmap) changed.
   virtual void show(Window* window) = 0;
-  // Starts the sound output, which pulls the mix from render; with
+  // Starts the sound output, which pulls the mix from render, the first
+  // frame being that of the tick it starts at (audio_device/device.h); with
   // keep_time, where there is no sound output the mix is still pulled in
-  // real time (the run's files need it). False when nothing pulls.
+  // real time (the run's files need it). False when nothing pulls. The
+  // desktop always pulls by its clock, one tick as each tick ends.
   virtual bool start_audio(RenderFrames render, bool keep_time) = 0;
   virtual void stop_audio() = 0;
   // Where the reader is (report_place); a host that can show it does.

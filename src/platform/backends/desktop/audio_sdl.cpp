@@ -1,45 +1,44 @@
-// The desktop's sound output: SDL pulls the device's mix in its own thread.
+// The desktop's sound device: SDL plays the ticks of the mix the clock
+// queues (audio_clock.cpp). The queue is kept short: it starts with a few
+// milliseconds of silence, which it gets again after running dry, and a
+// tick that would make it longer than a few ticks (after the clock caught
+// up at once) is left out of what is heard; the recording and the files
+// have every tick all the same.
 #include <SDL.h>
-
-#include <cstring>
 
 #include "platform/audio_device/filter.h"
 #include "platform/backends/desktop/audio_output.h"
 #include "platform/backends/desktop/audio_quiet.h"
-#include "platform/base/run_end.h"
 
 namespace zorna::platform {
 namespace {
 
-SDL_AudioDeviceID g_device = 0;
-RenderFrames g_render = nullptr;
-bool g_timer = false;
+constexpr int kFrameBytes = 4;
+constexpr Uint32 kLead = 480 * kFrameBytes;           // 10 ms of silence before the first tick
+constexpr Uint32 kMostQueued = 4 * 960 * kFrameBytes;  // 80 ms
 
-// Nothing may escape into SDL's thread: a failure there ends the run from
-// another thread, and the device plays silence meanwhile.
-void pull(void*, Uint8* stream, int len) {
-  try {
-    g_render(reinterpret_cast<int16_t*>(stream), len / 4);
-  } catch (...) {
-    std::memset(stream, 0, static_cast<size_t>(len));
-    end_run_refused_soon(exception_line());
-  }
+SDL_AudioDeviceID g_device = 0;
+
+void queue_silence(Uint32 bytes) {
+  static const Uint8 silence[kLead] = {};
+  SDL_QueueAudio(g_device, silence, bytes);
 }
 
-bool start_sdl_audio(RenderFrames render) {
+}  // namespace
+
+bool start_sdl_audio() {
   if (g_device) return true;
   quiet_sound_library();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     say_no_audio_device();
     return false;
   }
-  g_render = render;
   SDL_AudioSpec want{};
   want.freq = kMixRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 512;  // about 11 ms: well inside one buffer of the music
-  want.callback = pull;
+  want.samples = 512;  // about 11 ms
+  want.callback = nullptr;  // queued
   SDL_AudioSpec have{};
   g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!g_device) {
@@ -47,30 +46,24 @@ bool start_sdl_audio(RenderFrames render) {
     say_no_audio_device();
     return false;
   }
+  queue_silence(kLead);
   SDL_PauseAudioDevice(g_device, 0);
   return true;
 }
 
+void play_sdl_audio(const int16_t* frames, int count) {
+  const Uint32 bytes = static_cast<Uint32>(count) * kFrameBytes;
+  const Uint32 queued = SDL_GetQueuedAudioSize(g_device);
+  if (queued == 0) queue_silence(kLead);
+  if (queued + bytes > kMostQueued) return;
+  SDL_QueueAudio(g_device, frames, bytes);
+}
+
 void stop_sdl_audio() {
   if (!g_device) return;
-  SDL_CloseAudioDevice(g_device);  // returns once the callback has ended
+  SDL_CloseAudioDevice(g_device);
   g_device = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-}  // namespace
-
-bool start_desktop_audio(RenderFrames render, bool keep_time) {
-  if (start_sdl_audio(render)) return true;
-  if (!keep_time || !start_timer_output(render)) return false;
-  g_timer = true;
-  return true;
-}
-
-void stop_desktop_audio() {
-  stop_sdl_audio();
-  if (g_timer) stop_timer_output();
-  g_timer = false;
 }
 
 }  // namespace zorna::platform

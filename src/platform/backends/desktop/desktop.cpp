@@ -111,7 +111,7 @@ class Desktop final : public Backend {
     if (DesktopWindow* dw = find(window)) dw->present();
   }
 
-  bool start_audio(RenderFrames render, bool keep_time) override { return start_desktop_audio(render, keep_time); }
+  bool start_audio(RenderFrames render, bool) override { return start_desktop_audio(render, start_); }
   void stop_audio() override { stop_desktop_audio(); }
 
   // The windows go; SDL's video stays until the process ends, since

@@ -29,7 +29,7 @@ class NoDisplay final : public Backend {
   bool open_window(Window*) override { return false; }
   void close_window(Window*) override {}
   void show(Window*) override {}
-  bool start_audio(RenderFrames render, bool keep_time) override { return start_desktop_audio(render, keep_time); }
+  bool start_audio(RenderFrames render, bool) override { return start_desktop_audio(render, start_); }
   void stop_audio() override { stop_desktop_audio(); }
   void finish() override {}
 

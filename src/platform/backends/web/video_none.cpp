@@ -18,7 +18,7 @@ bool video_extension_known(const std::string&) { return true; }
 VideoOut::VideoOut() = default;
 VideoOut::~VideoOut() = default;
 
-bool VideoOut::open(const std::string&, bool, std::string* why) {
+bool VideoOut::open(const std::string&, bool, int, std::string* why) {
   if (why) *why = "video recording is not part of the browser build";
   return false;
 }

@@ -1,14 +1,14 @@
-// Copies of an intra-only video encoder (FFV1 with every frame a key frame)
-// on threads of their own. Each frame is coded on its own, so any copy may
-// take any frame, and the packets come back in the frames' order: the same
-// bytes as one encoder gives, faster. Internal to the platform layer; used
-// by one thread at a time.
+// An intra-only video encoder (FFV1 with every frame a key frame) on a
+// thread of its own, so that the frames are coded while the caller goes on
+// making the next ones. The encoder splits each frame into a fixed number of
+// slices that its own threads code at once: the bytes are the same for any
+// number of threads. Internal to the platform layer; used by one thread at a
+// time.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,37 +20,37 @@ extern "C" {
 
 namespace zorna::platform {
 
-class IntraEncoders {
+class IntraEncoder {
  public:
-  ~IntraEncoders();
-  // Takes the open encoders (one thread each) for frames of pixels 0RGB32.
-  bool start(std::vector<AVCodecContext*> encoders, int width, int height, std::string* why);
+  ~IntraEncoder();
+  // Takes the open encoder (not its ownership) for frames of width × height
+  // pixels 0RGB32.
+  bool start(AVCodecContext* encoder, int width, int height, std::string* why);
   // Queues the next frame (its pixels are copied).
   void submit(const uint32_t* pixels, int64_t pts);
   // The next packet in the frames' order once it is coded; with wait, waits
   // for it. Null when there is none yet (or, waiting, none queued); the
-  // caller frees it. A failure of an encoder shows in error().
+  // caller frees it. A failure of the encoder shows in error().
   AVPacket* next(bool wait);
   size_t queued();
   std::string error();
 
  private:
   struct Job {
-    int64_t pts = 0;
-    std::vector<uint32_t> pixels;
+    AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
-    bool taken = false, done = false;
+    bool done = false;
   };
-  void work(AVCodecContext* encoder);
-  void code(AVCodecContext* encoder, AVFrame* frame, Job* job);
+  void work();
+  AVPacket* code(AVFrame* frame);
 
+  AVCodecContext* encoder_ = nullptr;
   int width_ = 0, height_ = 0;
-  std::vector<AVCodecContext*> encoders_;
-  std::vector<std::thread> threads_;
+  std::thread thread_;
   std::mutex lock_;
   std::condition_variable work_, done_;
-  std::deque<std::unique_ptr<Job>> jobs_;  // in the frames' order
-  std::vector<std::vector<uint32_t>> spare_;
+  std::deque<Job> jobs_;         // in the frames' order; the first not done is being coded
+  std::vector<AVFrame*> spare_;  // frames of jobs taken, for the next ones
   bool stopping_ = false;
   std::string error_;
 };

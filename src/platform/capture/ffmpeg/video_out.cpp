@@ -2,7 +2,8 @@
 // files, loaded by the program when a recording starts. The container and
 // codecs follow the file's extension (.mkv FFV1 and FLAC, lossless; .mp4
 // H.264 and AAC; .webm VP9 and Opus); frames are 640 × 480 at 50 a second,
-// sound 48000 Hz 16-bit stereo. Its one exported symbol is the entry point
+// recorded at a whole scale (every pixel a block), sound 48000 Hz 16-bit
+// stereo. Its one exported symbol is the entry point
 // of platform/capture/video_module.h.
 #include <algorithm>
 #include <cstdio>
@@ -22,32 +23,46 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include "platform/capture/ffmpeg/video_intra.h"
+#include "platform/capture/ffmpeg/yuv.h"
 #include "platform/capture/video_module.h"
 #include "platform/capture/video_out.h"  // the frame size and rate
 
 namespace zorna::platform {
 namespace {
 
-constexpr int kSampleRate = 48000;
+constexpr int kSampleRate = kVideoSampleRate;
 constexpr size_t kPixelBytes = sizeof(uint32_t) * kVideoWidth * kVideoHeight;
+// Threads of an encoder whose slices they code (FFV1: 16 slices a frame,
+// below); its bytes do not depend on how many there are.
+constexpr int kSliceThreads = -1;
+constexpr int kMaxSliceThreads = 16;
+// Threads of the other encoders on the desktop: each of x264's holds
+// frames of its own at 1280 × 960 (on 15 cores its own choice of 22 took
+// 550 MB more than the program; 6 take 320 MB and keep up with the tour).
+constexpr int kMostDesktopThreads = 6;
+// Frames waiting for the intra-only encoder: enough for the next frame to be
+// made while one is coded.
+constexpr size_t kPoolFrames = 3;
 
 struct Codec {
   const char* name;
   // Options for the codec: always, then for the desktop only (where the
   // encoder may use every core and need not give the same bytes twice).
   std::vector<std::pair<const char*, const char*>> options, desktop_options;
-  // Whether its output is the same for any number of threads (slices of
-  // their own), so that an exact file may still use them.
-  bool threads_keep_bytes = false;
+  // Threads of an exact file: a fixed number, which gives the same bytes on
+  // any machine; or kSliceThreads, one a core, for a codec whose bytes do
+  // not depend on their number (slices of their own).
+  int exact_threads = 1;
 };
 
 struct Format {
   const char* extension;
   const char* muxer;
+  std::vector<std::pair<const char*, const char*>> muxer_options;
+  int scale;  // the picture's scale unless one is asked for
   Codec video;
   // Every frame a key frame: a frame equal to the one before is the same
   // packet again, and is written without encoding it.
@@ -60,21 +75,29 @@ struct Format {
 const Format kFormats[] = {
     {".mkv",
      "matroska",
-     {"ffv1", {{"level", "3"}, {"slices", "16"}, {"slicecrc", "0"}, {"coder", "rice"}}, {}, true},
+     {},
+     1,
+     {"ffv1", {{"level", "3"}, {"slices", "16"}, {"slicecrc", "0"}, {"coder", "rice"}}, {}, kSliceThreads},
      true,
      AV_PIX_FMT_0RGB32,
      {"flac", {}, {}},
      0},
+    // The index at the front, so that a player starts before the end has
+    // arrived.
     {".mp4",
      "mp4",
-     {"libx264", {{"preset", "veryfast"}, {"crf", "18"}}, {}},
+     {{"movflags", "+faststart"}},
+     2,
+     {"libx264", {{"preset", "fast"}, {"crf", "16"}}, {}, 4},
      false,
      AV_PIX_FMT_YUV420P,
      {"aac", {}, {}},
      192000},
     {".webm",
      "webm",
-     {"libvpx-vp9", {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "20"}, {"b", "0"}}, {{"row-mt", "1"}}},
+     {},
+     2,
+     {"libvpx-vp9", {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "20"}, {"b", "0"}}, {{"row-mt", "1"}}, 4},
      false,
      AV_PIX_FMT_YUV420P,
      {"libopus", {}, {}},
@@ -100,17 +123,18 @@ struct Writer {
   AVCodecContext* audio = nullptr;
   AVStream* video_stream = nullptr;
   AVStream* audio_stream = nullptr;
-  SwsContext* scaler = nullptr;
   SwrContext* resampler = nullptr;
   AVAudioFifo* fifo = nullptr;
   AVFrame* picture = nullptr;
   AVPacket* packet = nullptr;
-  // An intra-only codec's frames: coded by copies of the encoder at once;
-  // a frame equal to the one before is its packet again.
-  std::unique_ptr<IntraEncoders> pool;
-  size_t pool_limit = 0;            // frames queued at most
+  // An intra-only codec's frames: coded on a thread of their own while the
+  // next ones are made; a frame equal to the one before is its packet again.
+  std::unique_ptr<IntraEncoder> pool;
   AVPacket* last_packet = nullptr;  // of the last frame written
   std::vector<uint32_t> last_frame;
+  int scale = 1;
+  int width = kVideoWidth, height = kVideoHeight;  // of the picture recorded
+  std::vector<uint32_t> scaled;                     // a frame at the scale
   int64_t video_pts = 0;
   int64_t audio_pts = 0;
   bool header_written = false;
@@ -122,7 +146,6 @@ struct Writer {
     avformat_free_context(muxer);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
-    sws_freeContext(scaler);
     swr_free(&resampler);
     if (fifo) av_audio_fifo_free(fifo);
     av_frame_free(&picture);
@@ -144,8 +167,13 @@ struct Writer {
     return *out;
   }
 
-  bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx, bool one_thread = false) {
-    ctx->thread_count = one_thread || (exact && !c.threads_keep_bytes) ? 1 : 0;
+  bool open_codec(const Codec& c, bool exact, AVCodecContext* ctx) {
+    if (c.exact_threads == kSliceThreads) {
+      ctx->thread_type = FF_THREAD_SLICE;
+      ctx->thread_count = std::clamp(av_cpu_count(), 1, kMaxSliceThreads);
+    } else {
+      ctx->thread_count = exact ? c.exact_threads : std::clamp(av_cpu_count(), 1, kMostDesktopThreads);
+    }
     if (exact) ctx->flags |= AV_CODEC_FLAG_BITEXACT;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
@@ -166,31 +194,22 @@ struct Writer {
     return st;
   }
 
-  static void set_video(const Format& f, AVCodecContext* c) {
-    c->width = kVideoWidth;
-    c->height = kVideoHeight;
+  void set_video(const Format& f, AVCodecContext* c) const {
+    c->width = width;
+    c->height = height;
     c->time_base = AVRational{1, kVideoRate};
     c->framerate = AVRational{kVideoRate, 1};
     c->gop_size = f.intra_only ? 1 : 5 * kVideoRate;
     c->pix_fmt = f.pixels;
   }
 
-  // One copy of the encoder a core (up to 8), each on one thread.
-  bool open_pool(const Format& f, bool exact) {
-    std::vector<AVCodecContext*> copies(static_cast<size_t>(std::clamp(av_cpu_count(), 1, 8)), nullptr);
-    bool ok = true;
-    for (AVCodecContext*& k : copies) {
-      ok = ok && new_codec(f.video, &k);
-      if (ok) set_video(f, k);
-      ok = ok && open_codec(f.video, exact, k, true);
-    }
-    pool_limit = 2 * copies.size();
-    pool = std::make_unique<IntraEncoders>();
+  // The intra-only encoder on a thread of its own, its slices coded by as
+  // many threads as there are cores (up to one a slice).
+  bool open_pool() {
+    pool = std::make_unique<IntraEncoder>();
     std::string why;
-    if (ok && pool->start(copies, kVideoWidth, kVideoHeight, &why)) return true;
-    if (ok) return fail(why);
-    for (AVCodecContext*& k : copies) avcodec_free_context(&k);
-    return false;
+    if (!pool->start(video, video->width, video->height, &why)) return fail(why);
+    return true;
   }
 
   bool open_video(const Format& f, bool exact) {
@@ -202,18 +221,15 @@ struct Writer {
       c->colorspace = AVCOL_SPC_SMPTE170M;
       c->color_primaries = AVCOL_PRI_SMPTE170M;
       c->color_trc = AVCOL_TRC_SMPTE170M;
-      scaler = sws_getContext(kVideoWidth, kVideoHeight, AV_PIX_FMT_0RGB32, kVideoWidth, kVideoHeight, f.pixels,
-                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
-      if (!scaler) return fail("no conversion to YUV 4:2:0");
     }
     if (!open_codec(f.video, exact, c) || !(video_stream = add_stream(c))) return false;
-    if (f.intra_only && !open_pool(f, exact)) return false;
+    if (f.intra_only && !open_pool()) return false;
     video_stream->avg_frame_rate = c->framerate;
     picture = av_frame_alloc();
     if (!picture) return fail("out of memory");
     picture->format = c->pix_fmt;
-    picture->width = kVideoWidth;
-    picture->height = kVideoHeight;
+    picture->width = width;
+    picture->height = height;
     if (int r = av_frame_get_buffer(picture, 0); r < 0) return fail("frame", r);
     return true;
   }
@@ -240,9 +256,13 @@ struct Writer {
     return true;
   }
 
-  bool open(const std::string& path, bool exact) {
+  bool open(const std::string& path, bool exact, int picture_scale) {
     const Format* f = format_of(path);
     if (!f) return fail("the name ends in none of .mkv, .mp4, .webm");
+    scale = picture_scale > 0 ? picture_scale : f->scale;
+    width = kVideoWidth * scale;
+    height = kVideoHeight * scale;
+    if (scale > 1) scaled.resize(static_cast<size_t>(width) * height);
     // The name is a file's, never an FFmpeg URL ("tcp:", "pipe:"): only the
     // file protocol is allowed, and a colon in the name stays in the name.
     const std::string url = "file:" + path;
@@ -269,7 +289,11 @@ struct Writer {
     if (opened < 0) return fail("cannot create", opened);
     if (seeks_back && !(muxer->pb->seekable & AVIO_SEEKABLE_NORMAL))
       return fail("an .mp4 file must be one that can be sought, not a pipe or FIFO");
-    if (int r = avformat_write_header(muxer, nullptr); r < 0) return fail("header", r);
+    AVDictionary* options = nullptr;
+    for (auto [k, v] : f->muxer_options) av_dict_set(&options, k, v, 0);
+    int r = avformat_write_header(muxer, &options);
+    av_dict_free(&options);
+    if (r < 0) return fail("header", r);
     header_written = true;
     return true;
   }
@@ -301,7 +325,7 @@ struct Writer {
   // queued; else those coded already, waiting while the queue is full.
   bool drain(bool all) {
     for (size_t queued; (queued = pool->queued()) > 0;) {
-      const bool wait = all || queued >= pool_limit;
+      const bool wait = all || queued >= kPoolFrames;
       AVPacket* p = pool->next(wait);
       if (!p) {
         if (std::string why = pool->error(); !why.empty()) return fail(why);
@@ -323,24 +347,38 @@ struct Writer {
     return true;
   }
 
+  // The frame at the scale: every pixel a block of scale × scale.
+  const uint32_t* at_scale(const uint32_t* pixels) {
+    if (scale == 1) return pixels;
+    uint32_t* out = scaled.data();
+    for (int y = 0; y < kVideoHeight; ++y) {
+      const uint32_t* row = pixels + static_cast<size_t>(y) * kVideoWidth;
+      uint32_t* first = out;
+      for (int x = 0; x < kVideoWidth; ++x)
+        for (int k = 0; k < scale; ++k) *out++ = row[x];
+      for (int k = 1; k < scale; ++k, out += width) std::memcpy(out, first, sizeof(uint32_t) * width);
+    }
+    return scaled.data();
+  }
+
   bool frame(const uint32_t* pixels) {
     if (!error.empty()) return false;
     if (pool) {
       if (!last_frame.empty() && std::memcmp(last_frame.data(), pixels, kPixelBytes) == 0)
         return drain(true) && repeat_packet();
       last_frame.assign(pixels, pixels + kVideoWidth * kVideoHeight);
-      pool->submit(pixels, video_pts++);
+      pool->submit(at_scale(pixels), video_pts++);
       return drain(false);
     }
     if (int r = av_frame_make_writable(picture); r < 0) return fail("frame", r);
-    const int stride = kVideoWidth * static_cast<int>(sizeof(uint32_t));
-    if (scaler) {
-      const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(pixels)};
-      sws_scale(scaler, src, &stride, 0, kVideoHeight, picture->data, picture->linesize);
+    if (picture->format == AV_PIX_FMT_YUV420P) {
+      to_yuv420(pixels, kVideoWidth, kVideoHeight, scale, picture->data[0], picture->linesize[0], picture->data[1],
+                picture->data[2], picture->linesize[1]);
     } else {
-      for (int y = 0; y < kVideoHeight; ++y)
+      const uint32_t* frame = at_scale(pixels);
+      for (int y = 0; y < height; ++y)
         std::memcpy(picture->data[0] + static_cast<ptrdiff_t>(y) * picture->linesize[0],
-                    pixels + static_cast<size_t>(y) * kVideoWidth, stride);
+                    frame + static_cast<size_t>(y) * width, width * sizeof(uint32_t));
     }
     picture->pts = video_pts++;
     return encode(video, video_stream, picture);
@@ -416,11 +454,11 @@ struct ZornaVideoWriter final : zorna::platform::Writer {};
 
 namespace {
 
-ZornaVideoWriter* writer_open(const char* path, int exact, char* why, size_t why_size) {
+ZornaVideoWriter* writer_open(const char* path, int exact, int scale, char* why, size_t why_size) {
   av_log_set_level(AV_LOG_ERROR);
   try {
     auto w = std::make_unique<ZornaVideoWriter>();
-    if (w->open(path, exact != 0)) return w.release();
+    if (w->open(path, exact != 0, scale)) return w.release();
     zorna::platform::copy_why(w->error, why, why_size);
   } catch (const std::exception& e) {  // no thread or no memory for the encoders
     zorna::platform::copy_why(e.what(), why, why_size);

@@ -74,12 +74,12 @@ VideoOut::~VideoOut() {
   finish(&ignored);
 }
 
-bool VideoOut::open(const std::string& path, bool exact, std::string* why) {
+bool VideoOut::open(const std::string& path, bool exact, int scale, std::string* why) {
   std::string ignored;
   finish(&ignored);
   if (!video_module_ready(why)) return false;
   char text[512] = "";
-  ZornaVideoWriter* writer = module().table->open(path.c_str(), exact, text, sizeof text);
+  ZornaVideoWriter* writer = module().table->open(path.c_str(), exact, scale, text, sizeof text);
   if (!writer) {
     *why = text;
     return false;
