@@ -11,7 +11,7 @@ packages=(
   libstb-dev         # PNG reading and writing
   librsvg2-bin       # rsvg-convert: the PNG icons, the windows' icon among them
   zlib1g-dev         # CRC-32 of frames in the trace
-  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev  # video recording
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev  # video recording
   libgtest-dev googletest
   libbenchmark-dev
 )
