@@ -62,10 +62,13 @@ int usable_cores() {
 
 // The threads a draw is shared among where no test or benchmark says
 // otherwise: one a core, at most kMaxRowThreads, and none beside the
-// caller on a machine of one or two cores.
+// caller on a machine of one or two cores. The cores are counted once.
 int default_threads() {
-  const int cores = usable_cores();
-  return cores <= 2 ? 1 : std::min(cores, kMaxRowThreads);
+  static const int threads = [] {
+    const int cores = usable_cores();
+    return cores <= 2 ? 1 : std::min(cores, kMaxRowThreads);
+  }();
+  return threads;
 }
 
 std::atomic<int> g_threads{0};  // as set_row_sharing gave them
