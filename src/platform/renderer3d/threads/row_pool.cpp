@@ -39,8 +39,8 @@ namespace {
 
 // The smallest draw whose rows are shared and the rows of a band: see
 // docs/performance.md for the measurements that chose them.
-constexpr long kMinSharedPixels = 16384;
-constexpr int kBandRows = 8;
+constexpr long kMinSharedPixels = 4096;
+constexpr int kBandRows = 16;
 // How long a worker spins for the next draw before it sleeps.
 constexpr std::chrono::microseconds kSpin{200};
 
