@@ -28,8 +28,8 @@ TEST(DrawThreads, EveryRowIsDrawnOnceInAnySlot) {
     int top, rows, threads, band;
   };
   const Case cases[] = {
-      {0, 2, 2, 1},      {0, 480, 4, 8},  {7, 13, 3, 4}, {250, 9, 4, 8},
-      {5, 100, 2, 1},    {33, 200, 4, 64}, {1, 3, 4, 1},  {100, 300, 3, 7},
+      {0, 2, 2, 1},   {0, 480, 4, 8},   {7, 13, 3, 4}, {250, 9, 4, 8},
+      {5, 100, 2, 1}, {33, 200, 4, 64}, {1, 3, 4, 1},  {100, 300, 3, 7},
   };
   for (const Case& c : cases) {
     Sharing sharing({c.threads, 1, c.band});
@@ -43,13 +43,14 @@ TEST(DrawThreads, EveryRowIsDrawnOnceInAnySlot) {
     } rows{std::vector<std::atomic<int>>(size_t(c.rows)), parts};
     for (int round = 0; round < 50; ++round) {
       for (auto& h : rows.hits) h.store(0);
-      w3d::draw_row_bands(c.top, c.rows, parts,
-                          [](const void* p, int first, int end, int slot) {
-                            auto& r = *static_cast<Rows*>(const_cast<void*>(p));
-                            if (slot < 0 || slot >= r.parts) r.bad_slots.fetch_add(1);
-                            for (int i = first; i < end; ++i) r.hits[size_t(i)].fetch_add(1);
-                          },
-                          &rows);
+      w3d::draw_row_bands(
+          c.top, c.rows, parts,
+          [](const void* p, int first, int end, int slot) {
+            auto& r = *static_cast<Rows*>(const_cast<void*>(p));
+            if (slot < 0 || slot >= r.parts) r.bad_slots.fetch_add(1);
+            for (int i = first; i < end; ++i) r.hits[size_t(i)].fetch_add(1);
+          },
+          &rows);
       for (int i = 0; i < c.rows; ++i)
         ASSERT_EQ(rows.hits[size_t(i)].load(), 1) << "row " << i << " of " << c.rows << " from " << c.top;
     }
@@ -91,19 +92,20 @@ void fill_start(Canvas& c) {
 void draw_scene(Canvas& c, const Scene& s) {
   W3D_Scissor whole{0, 0, 640, 480};
   W3D_SetScissor(c.context, &whole);
-  c.draw(s.picture, 0, 0, 640, 480, 0, 0, 640, 480, 0.99f, 0.5f);     // the whole area, repeated
+  c.draw(s.picture, 0, 0, 640, 480, 0, 0, 640, 480, 0.99f, 0.5f);          // the whole area, repeated
   c.draw(s.picture, 13.5f, 7.25f, 400, 333, 3, 5, 500, 700, 0.8f, 0.99f);  // stretched
-  c.draw(s.text, 101, 37, 357, 229, 0, 0, 256, 192, 0.99f, 0.99f);  // text over its rows
-  c.draw(s.picture, 300, 200, 556, 456, 0, 0, 256, 256, 0.37f, 1.0f);  // a mid colour at alpha 1
-  c.draw(s.picture, 40, 300, 296, 470, 0, 0, 256, 170, 0.99f, 1.0f);   // an integer shade
-  c.draw(s.tile, 600, 20, 611, 400, 0, 0, 11, 380, 0.99f, 0.99f);      // narrow, repeating down
+  c.draw(s.text, 101, 37, 357, 229, 0, 0, 256, 192, 0.99f, 0.99f);         // text over its rows
+  c.draw(s.picture, 300, 200, 556, 456, 0, 0, 256, 256, 0.37f, 1.0f);      // a mid colour at alpha 1
+  c.draw(s.picture, 40, 300, 296, 470, 0, 0, 256, 170, 0.99f, 1.0f);       // an integer shade
+  c.draw(s.tile, 600, 20, 611, 400, 0, 0, 11, 380, 0.99f, 0.99f);          // narrow, repeating down
   const W3D_Scissor band{17, 123, 301, 97};
   W3D_SetScissor(c.context, &band);
   c.draw(s.text, 0, 100, 512, 356, 0, 0, 512, 256, 0.6f, 0.7f);  // clipped
   W3D_SetScissor(c.context, &whole);
   // Per-vertex colours: each pixel shaded on its own.
   const float corner[4][4] = {{50, 60, 0, 0}, {450, 60, 400, 0}, {50, 420, 0, 360}, {450, 420, 400, 360}};
-  const W3D_Color colours[4] = {{1, 0.2f, 0.5f, 0.9f}, {0.3f, 1, 0.1f, 0.4f}, {0.7f, 0.7f, 1, 0.6f}, {0, 0.5f, 0.9f, 1}};
+  const W3D_Color colours[4] = {
+      {1, 0.2f, 0.5f, 0.9f}, {0.3f, 1, 0.1f, 0.4f}, {0.7f, 0.7f, 1, 0.6f}, {0, 0.5f, 0.9f, 1}};
   for (int n = 0; n < 4; ++n) {
     c.vertices[n] = {};
     c.vertices[n].x = corner[n][0];
@@ -140,8 +142,8 @@ TEST(DrawThreads, FramesAreTheSameOnAnyNumberOfThreads) {
     for (int band : {1, 5, 0}) {
       const std::vector<uint32_t> shared = frame_on(threads, band);
       const size_t at = first_difference(one, shared);
-      EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band << ": first difference at ("
-                                << at % 640 << ", " << at / 640 << ")";
+      EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band << ": first difference at (" << at % 640
+                                << ", " << at / 640 << ")";
     }
 }
 

@@ -293,9 +293,25 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
       uniform && contiguous && rows.stepped && !tex.has_transparent && (tex.texels || !reads_texels);
   if (whole_rows && !span) return W3D_SUCCESS;
   const size_t stride = static_cast<size_t>(bm.width);
-  RowDraw d{&tex, v, &rows, &op, span, expand, cols, c->gathered.data(), 0,
-            bm.pixels.data() + size_t(py0 + c->yoffset) * stride + px0, stride, px0, py0, n,
-            blend, uniform, contiguous, reads_texels, whole_rows};
+  RowDraw d{.tex = &tex,
+            .v = v,
+            .rows = &rows,
+            .op = &op,
+            .span = span,
+            .expand = expand,
+            .cols = cols,
+            .scratch = c->gathered.data(),
+            .scratch_stride = 0,
+            .drow0 = bm.pixels.data() + size_t(py0 + c->yoffset) * stride + px0,
+            .stride = stride,
+            .px0 = px0,
+            .py0 = py0,
+            .n = n,
+            .blend = blend,
+            .uniform = uniform,
+            .contiguous = contiguous,
+            .reads_texels = reads_texels,
+            .whole_rows = whole_rows};
   // A large draw's rows are shared among threads, each drawing whole rows
   // exactly as one thread would. Only where the kernel computes more than
   // it moves (the float kernels, per-pixel shading): the integer kernels
