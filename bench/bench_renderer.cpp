@@ -9,19 +9,29 @@
 //                      0.99), three format-2 article strips of 440 x 256
 //                      clipped to the text band, the 11 x 368 scroll bar
 //   OnSse2/...         the same frames on the SSE2 kernels
+//   OneThread/...      the same frames with every row drawn on the calling
+//                      thread (the others share a large draw's rows among
+//                      as many threads as the cores give, at most four)
+//   View/after_pause   the view frame drawn 2 ms after the last, as a frame
+//                      of the running program is (20 ms apart): the workers
+//                      have gone to sleep and wake as the frame is drawn
 //
 // Counters: best_ns and floor_ns are the fastest frame and floor copy of the
-// run, x_floor their ratio, ns_px best_ns per drawn pixel.
+// run, x_floor their ratio, ns_px best_ns per drawn pixel. The floor is a
+// copy on one thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "machine.h"
 #include "platform/graphics.h"
 #include "platform/w3d.h"
+#include "platform/renderer3d/rows.h"
 #include "platform/renderer3d/span.h"
 
 using namespace zorna;
@@ -207,14 +217,24 @@ double ns_since(Clock::time_point t0) { return std::chrono::duration<double, std
 
 // Each iteration draws the frame and then copies the floor; the reported
 // time is the drawing's. The counters compare the fastest of each, which
-// shrugs off other work on the machine better than the means.
-void run(benchmark::State& state, Frame& f) {
+// shrugs off other work on the machine better than the means. The floor is
+// copied twice and the second copy timed: after a frame drawn on several
+// threads the first would fetch the rows from the other threads' caches,
+// which a copy after a frame drawn on one thread does not.
+void run(benchmark::State& state, Frame& f, std::chrono::microseconds pause = {}) {
   double best_draw = 1e300, best_floor = 1e300;
   for (auto _ : state) {
+    if (pause.count()) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(pause);
+      state.ResumeTiming();
+    }
     auto t0 = Clock::now();
     f.draw();
     benchmark::ClobberMemory();
     const double draw = ns_since(t0);
+    f.copy_floor();
+    benchmark::ClobberMemory();
     t0 = Clock::now();
     f.copy_floor();
     benchmark::ClobberMemory();
@@ -251,6 +271,19 @@ void View(benchmark::State& state) {
   run(state, f);
 }
 
+// The same frames with every draw's rows on the calling thread.
+void OneThread(benchmark::State& state, void (*frame)(benchmark::State&)) {
+  w3d::set_row_sharing({1, 0, 0});
+  frame(state);
+  w3d::set_row_sharing({});
+}
+
+void ViewAfterPause(benchmark::State& state) {
+  Frame f;
+  add_view(f);
+  run(state, f, std::chrono::microseconds(2000));
+}
+
 // Making and freeing one 256 x 256 texture of typeset text (format 2, drawn
 // from its image) or of an opaque picture (format 3, converted to a copy).
 void Creation(benchmark::State& state, uint32_t format) {
@@ -272,11 +305,17 @@ BENCHMARK(View)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OnSse2, Backdrop/opaque, Opaque)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OnSse2, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OnSse2, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneThread, Backdrop/opaque, Opaque)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneThread, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneThread, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewAfterPause)->Name("View/after_pause")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The kernel path the frames without a prefix are drawn on.
+// The kernel path the frames without a prefix are drawn on, and the most
+// threads a draw's rows are shared among.
 void add_kernel_context() {
   const char* names[] = {"plain loops", "SSE2", "AVX2"};
   benchmark::AddCustomContext("kernels", names[int(w3d::span_path())]);
+  benchmark::AddCustomContext("draw_threads", std::to_string(w3d::row_threads()));
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ const std::map<std::string, Folders> kLayers = {
     {"platform/scheduler/threads", kScheduler},
     {"platform/windows", kWindows},
     {"platform/renderer3d", with(kBase, {"platform/windows"})},
+    {"platform/renderer3d/threads", {"platform/renderer3d"}},
+    {"platform/renderer3d/one_thread", {"platform/renderer3d"}},
     {"platform/audio_device", with(kScheduler, {"platform/windows"})},
     {"platform/module_renderer", kBase},
     {"platform/capture", with(kWindows, {})},

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "platform/graphics.h"
 #include "platform/memory.h"
 #include "platform/renderer3d/objects.h"
+#include "platform/renderer3d/rows.h"
 #include "platform/renderer3d/span.h"
 
 namespace zorna {
@@ -143,12 +145,10 @@ void copy_on_draw(W3D_Texture& tex, bool reads_texels) {
 
 // The texels under pixels [first, end) of a row, indexed from the span's
 // first pixel: the converted copy in place when the columns are
-// consecutive, else collected into the context's scratch (converted from
-// the image for a texture without a copy).
-const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, w3d::ExpandFn expand, uint32_t row,
-                           bool contiguous, int first, int end) {
-  const uint32_t* cols = c->columns.data();
-  uint32_t* out = c->gathered.data();
+// consecutive, else collected into `out` (converted from the image for a
+// texture without a copy).
+const uint32_t* row_texels(const W3D_Texture& tex, w3d::ExpandFn expand, const uint32_t* cols, uint32_t* out,
+                           uint32_t row, bool contiguous, int first, int end) {
   if (tex.texels) {
     const uint32_t* texels = tex.texels.get() + size_t(row) * tex.width;
     if (contiguous) return texels + cols[0];
@@ -162,6 +162,85 @@ const uint32_t* row_texels(W3D_Context* c, const W3D_Texture& tex, w3d::ExpandFn
     for (int i = first; i < end; ++i) out[i] = w3d::texel_of(*tex.tables, words + 2 * size_t(cols[i]));
   }
   return out;
+}
+
+// A draw's rows as each thread that draws some of them sees it: all of it
+// is only read, but the destination rows and the slot's gathered texels.
+struct RowDraw {
+  const W3D_Texture* tex;
+  const W3D_Vertex* v;
+  const TexelRows* rows;
+  const w3d::SpanOp* op;
+  w3d::SpanFn span;
+  w3d::ExpandFn expand;
+  const uint32_t* cols;
+  uint32_t* scratch;  // gathered texels, scratch_stride apart for each slot
+  size_t scratch_stride;
+  uint32_t* drow0;  // pixel px0 of row py0
+  size_t stride;
+  int px0, py0, n;
+  bool blend, uniform, contiguous, reads_texels;
+  bool whole_rows;  // an opaque picture drawn with one shade from its copy, in place
+};
+
+// Rows py0 + [first, end) of a draw.
+void draw_rows(const void* draw, int first, int end, int slot) {
+  const RowDraw& d = *static_cast<const RowDraw*>(draw);
+  const W3D_Texture& tex = *d.tex;
+  const int n = d.n;
+  if (d.whole_rows) {
+    for (int r = first; r < end; ++r) {
+      const uint32_t* src =
+          d.reads_texels ? tex.texels.get() + size_t(d.rows->at(d.py0 + r)) * tex.width + d.cols[0] : nullptr;
+      d.span(d.drow0 + size_t(r) * d.stride, src, n, *d.op);
+    }
+    return;
+  }
+  uint32_t* const gathered = d.scratch + size_t(slot) * d.scratch_stride;
+  for (int r = first; r < end; ++r) {
+    const int py = d.py0 + r;
+    const uint32_t trow_index = d.rows->at(py);
+    uint32_t* drow = d.drow0 + size_t(r) * d.stride;
+    // With blending on only the row's opaque extent can change anything.
+    int from = 0, to = n;
+    if (d.blend) {
+      const W3D_Texture::Extent e = tex.extents[trow_index];
+      if (e.first == e.end) continue;
+      if (d.contiguous) {
+        from = std::clamp(int(e.first) - int(d.cols[0]), 0, n);
+        to = std::clamp(int(e.end) - int(d.cols[0]), from, n);
+      }
+    }
+    const uint32_t* src =
+        d.reads_texels ? row_texels(tex, d.expand, d.cols, gathered, trow_index, d.contiguous, from, to) : nullptr;
+    if (d.uniform) {
+      if (d.span) d.span(drow + from, src ? src + from : nullptr, to - from, *d.op);
+      continue;
+    }
+    const W3D_Vertex* v = d.v;
+    const W3D_Vertex& tl = v[0];
+    const W3D_Vertex& br = v[3];
+    const double t = (py + 0.5 - tl.y) / (double(br.y) - tl.y);
+    for (int i = from; i < to; ++i) {
+      const double s = (d.px0 + i + 0.5 - tl.x) / (double(br.x) - tl.x);
+      drow[i] = w3d::shade_pixel(src[i], drow[i], gouraud(v, s, t, d.blend));
+    }
+  }
+}
+
+// Room in the context's gathered scratch for `parts` slots of n texels
+// each, a cache line apart; the distance between slots, or 0 where the
+// memory cannot be had.
+size_t fit_slots(W3D_Context* c, int n, int parts) {
+  const size_t stride = (size_t(n) + 15) & ~size_t(15);
+  const size_t need = stride * size_t(parts - 1) + size_t(n);
+  if (c->gathered.size() >= need) return stride;
+  try {
+    c->gathered.resize(need);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return stride;
 }
 
 }  // namespace
@@ -206,43 +285,46 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const w3d::SpanFn span = w3d::span_kernel(op);
   const w3d::ExpandFn expand = w3d::expand_kernel(tex.format);
 
-  const size_t stride = static_cast<size_t>(bm.width);
-  const TexelRows rows(down, tex.height, py0, py1 - py0);
-  uint32_t* const drow0 = bm.pixels.data() + size_t(py0 + c->yoffset) * stride + px0;
+  const int count = py1 - py0;
+  const TexelRows rows(down, tex.height, py0, count);
   // An opaque picture drawn with one shade, one texel a pixel down and in
   // place across, from its copy: whole rows, nothing to look up per row.
-  if (uniform && contiguous && rows.stepped && !tex.has_transparent && (tex.texels || !reads_texels)) {
-    if (!span) return W3D_SUCCESS;
-    for (int py = py0; py < py1; ++py) {
-      const uint32_t* src = reads_texels ? tex.texels.get() + size_t(rows.at(py)) * tex.width + cols[0] : nullptr;
-      span(drow0 + size_t(py - py0) * stride, src, n, op);
-    }
-    return W3D_SUCCESS;
+  const bool whole_rows =
+      uniform && contiguous && rows.stepped && !tex.has_transparent && (tex.texels || !reads_texels);
+  if (whole_rows && !span) return W3D_SUCCESS;
+  const size_t stride = static_cast<size_t>(bm.width);
+  RowDraw d{.tex = &tex,
+            .v = v,
+            .rows = &rows,
+            .op = &op,
+            .span = span,
+            .expand = expand,
+            .cols = cols,
+            .scratch = c->gathered.data(),
+            .scratch_stride = 0,
+            .drow0 = bm.pixels.data() + size_t(py0 + c->yoffset) * stride + px0,
+            .stride = stride,
+            .px0 = px0,
+            .py0 = py0,
+            .n = n,
+            .blend = blend,
+            .uniform = uniform,
+            .contiguous = contiguous,
+            .reads_texels = reads_texels,
+            .whole_rows = whole_rows};
+  // A large draw's rows are shared among threads, each drawing whole rows
+  // exactly as one thread would. Only where the kernel computes more than
+  // it moves (the float kernels, per-pixel shading): the integer kernels
+  // run near the speed of a copy, and a worker pays more to fetch rows that
+  // the calling thread's cache holds than it saves.
+  const bool computes = !uniform || !op.integer;
+  int parts = computes ? w3d::row_parts(count, n) : 1;
+  if (parts > 1) {
+    d.scratch_stride = fit_slots(c, n, parts);
+    d.scratch = c->gathered.data();
+    if (d.scratch_stride == 0) parts = 1;
   }
-  for (int py = py0; py < py1; ++py) {
-    const uint32_t trow_index = rows.at(py);
-    uint32_t* drow = bm.pixels.data() + size_t(py + c->yoffset) * stride + px0;
-    // With blending on only the row's opaque extent can change anything.
-    int first = 0, end = n;
-    if (blend) {
-      const W3D_Texture::Extent e = tex.extents[trow_index];
-      if (e.first == e.end) continue;
-      if (contiguous) {
-        first = std::clamp(int(e.first) - int(cols[0]), 0, n);
-        end = std::clamp(int(e.end) - int(cols[0]), first, n);
-      }
-    }
-    const uint32_t* src = reads_texels ? row_texels(c, tex, expand, trow_index, contiguous, first, end) : nullptr;
-    if (uniform) {
-      if (span) span(drow + first, src ? src + first : nullptr, end - first, op);
-      continue;
-    }
-    const double t = (py + 0.5 - tl.y) / (double(br.y) - tl.y);
-    for (int i = first; i < end; ++i) {
-      const double s = (px0 + i + 0.5 - tl.x) / (double(br.x) - tl.x);
-      drow[i] = w3d::shade_pixel(src[i], drow[i], gouraud(v, s, t, blend));
-    }
-  }
+  w3d::draw_row_bands(py0 + c->yoffset, count, parts, draw_rows, &d);
   return W3D_SUCCESS;
 }
 

@@ -1,0 +1,172 @@
+// A large draw's rows shared among threads: every row is drawn exactly
+// once, each as one thread draws it, so a frame is the same on any number
+// of threads, however the rows are cut into bands, and while another
+// thread draws into a context of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/renderer3d/rows.h"
+#include "support/renderer_canvas.h"
+
+using namespace zorna;
+using namespace zorna::test;
+
+namespace {
+
+// Sets how draws are shared for one test, and goes back to the default.
+struct Sharing {
+  explicit Sharing(const w3d::RowSharing& s) { w3d::set_row_sharing(s); }
+  ~Sharing() { w3d::set_row_sharing({}); }
+};
+
+TEST(DrawThreads, EveryRowIsDrawnOnceInAnySlot) {
+  struct Case {
+    int top, rows, threads, band;
+  };
+  const Case cases[] = {
+      {0, 2, 2, 1},   {0, 480, 4, 8},   {7, 13, 3, 4}, {250, 9, 4, 8},
+      {5, 100, 2, 1}, {33, 200, 4, 64}, {1, 3, 4, 1},  {100, 300, 3, 7},
+  };
+  for (const Case& c : cases) {
+    Sharing sharing({c.threads, 1, c.band});
+    const int parts = w3d::row_parts(c.rows, 640);
+    ASSERT_GE(parts, 1);
+    ASSERT_LE(parts, c.threads);
+    struct Rows {
+      std::vector<std::atomic<int>> hits;
+      int parts;
+      std::atomic<int> bad_slots{0};
+    } rows{std::vector<std::atomic<int>>(size_t(c.rows)), parts};
+    for (int round = 0; round < 50; ++round) {
+      for (auto& h : rows.hits) h.store(0);
+      w3d::draw_row_bands(
+          c.top, c.rows, parts,
+          [](const void* p, int first, int end, int slot) {
+            auto& r = *static_cast<Rows*>(const_cast<void*>(p));
+            if (slot < 0 || slot >= r.parts) r.bad_slots.fetch_add(1);
+            for (int i = first; i < end; ++i) r.hits[size_t(i)].fetch_add(1);
+          },
+          &rows);
+      for (int i = 0; i < c.rows; ++i)
+        ASSERT_EQ(rows.hits[size_t(i)].load(), 1) << "row " << i << " of " << c.rows << " from " << c.top;
+    }
+    EXPECT_EQ(rows.bad_slots.load(), 0);
+  }
+}
+
+// Textures of every kind a draw takes: an opaque picture (format 3), text
+// with transparent texels (format 2), a small repeating tile.
+struct Scene {
+  W3D_Texture* picture;
+  W3D_Texture* text;
+  W3D_Texture* tile;
+  explicit Scene(Canvas& c) {
+    std::mt19937 rng(24);
+    std::vector<uint16_t> words(256 * 256);
+    for (auto& w : words) w = uint16_t(rng());
+    picture = c.texture(W3D_R5G6B5, 256, 256, [&](uint32_t x, uint32_t y) { return words[y * 256 + x]; });
+    text = c.texture(W3D_A1R5G5B5, 128, 64, [&](uint32_t x, uint32_t y) {
+      const uint16_t w = words[y * 128 + x];
+      return uint16_t(y % 8 < 2 ? w & 0x7FFF : w);
+    });
+    tile = c.texture(W3D_R5G6B5, 16, 16, [&](uint32_t x, uint32_t y) { return words[60000 + y * 16 + x]; });
+  }
+};
+
+// A starting frame that differs from pixel to pixel.
+void fill_start(Canvas& c) {
+  uint32_t seed = 7;
+  for (auto& p : c.bm.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    p = seed >> 8;
+  }
+}
+
+// Draws large and small, blended and opaque, stretched, repeating,
+// clipped, shaded per vertex, with blending off, from rows that start
+// anywhere in a band.
+void draw_scene(Canvas& c, const Scene& s) {
+  W3D_Scissor whole{0, 0, 640, 480};
+  W3D_SetScissor(c.context, &whole);
+  c.draw(s.picture, 0, 0, 640, 480, 0, 0, 640, 480, 0.99f, 0.5f);          // the whole area, repeated
+  c.draw(s.picture, 13.5f, 7.25f, 400, 333, 3, 5, 500, 700, 0.8f, 0.99f);  // stretched
+  c.draw(s.text, 101, 37, 357, 229, 0, 0, 256, 192, 0.99f, 0.99f);         // text over its rows
+  c.draw(s.picture, 300, 200, 556, 456, 0, 0, 256, 256, 0.37f, 1.0f);      // a mid colour at alpha 1
+  c.draw(s.picture, 40, 300, 296, 470, 0, 0, 256, 170, 0.99f, 1.0f);       // an integer shade
+  c.draw(s.tile, 600, 20, 611, 400, 0, 0, 11, 380, 0.99f, 0.99f);          // narrow, repeating down
+  const W3D_Scissor band{17, 123, 301, 97};
+  W3D_SetScissor(c.context, &band);
+  c.draw(s.text, 0, 100, 512, 356, 0, 0, 512, 256, 0.6f, 0.7f);  // clipped
+  W3D_SetScissor(c.context, &whole);
+  // Per-vertex colours: each pixel shaded on its own.
+  const float corner[4][4] = {{50, 60, 0, 0}, {450, 60, 400, 0}, {50, 420, 0, 360}, {450, 420, 400, 360}};
+  const W3D_Color colours[4] = {
+      {1, 0.2f, 0.5f, 0.9f}, {0.3f, 1, 0.1f, 0.4f}, {0.7f, 0.7f, 1, 0.6f}, {0, 0.5f, 0.9f, 1}};
+  for (int n = 0; n < 4; ++n) {
+    c.vertices[n] = {};
+    c.vertices[n].x = corner[n][0];
+    c.vertices[n].y = corner[n][1];
+    c.vertices[n].w = 1.0f;
+    c.vertices[n].u = corner[n][2];
+    c.vertices[n].v = corner[n][3];
+    c.vertices[n].color = colours[n];
+  }
+  c.draw_strip(s.text);
+  W3D_SetState(c.context, W3D_BLENDING, W3D_DISABLE);
+  c.draw(s.text, 200, 250, 640, 480, 5, 9, 445, 239, 0.5f, 0.3f);
+  W3D_SetState(c.context, W3D_BLENDING, W3D_ENABLE);
+}
+
+std::vector<uint32_t> frame_on(int threads, int band) {
+  Sharing sharing({threads, 1, band});
+  Canvas c;
+  const Scene s(c);
+  fill_start(c);
+  draw_scene(c, s);
+  return c.bm.pixels;
+}
+
+size_t first_difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return i;
+  return a.size();
+}
+
+TEST(DrawThreads, FramesAreTheSameOnAnyNumberOfThreads) {
+  const std::vector<uint32_t> one = frame_on(1, 0);
+  for (int threads : {2, 3, 4})
+    for (int band : {1, 5, 0}) {
+      const std::vector<uint32_t> shared = frame_on(threads, band);
+      const size_t at = first_difference(one, shared);
+      EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band << ": first difference at (" << at % 640
+                                << ", " << at / 640 << ")";
+    }
+}
+
+// Two threads drawing at once, each into a context of its own: one shares
+// its rows, the other draws alone meanwhile; both frames as on one thread.
+TEST(DrawThreads, TwoContextsDrawingAtOnceKeepTheirFrames) {
+  const std::vector<uint32_t> one = frame_on(1, 0);
+  Sharing sharing({4, 1, 3});
+  Canvas a, b;
+  const Scene sa(a), sb(b);
+  std::vector<uint32_t> frames[2];
+  auto draw_many = [&one](Canvas& c, const Scene& s, std::vector<uint32_t>& last) {
+    for (int n = 0; n < 5; ++n) {
+      fill_start(c);
+      draw_scene(c, s);
+      if (c.bm.pixels != one) break;
+    }
+    last = c.bm.pixels;
+  };
+  std::thread other([&] { draw_many(b, sb, frames[1]); });
+  draw_many(a, sa, frames[0]);
+  other.join();
+  for (const auto& f : frames) EXPECT_EQ(first_difference(one, f), one.size());
+}
+
+}  // namespace
