@@ -13,17 +13,10 @@
 
 #include "support/desktop_run.h"
 #include "support/video_probe.h"
+#include "support/wav_header.h"
 
 namespace zorna::test {
 namespace {
-
-::testing::AssertionResult complete_wav(const std::string& path) {
-  const std::vector<uint8_t> wav = read_file(path);
-  if (wav.size() < 44) return ::testing::AssertionFailure() << path << " has " << wav.size() << " bytes";
-  auto le32 = [&](size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | uint32_t(wav[at + 3]) << 24; };
-  if (le32(40) != wav.size() - 44) return ::testing::AssertionFailure() << path << ": the header is not complete";
-  return ::testing::AssertionSuccess();
-}
 
 TEST(DesktopShutdown, SignalsAndALostDisplayEndTheRunWithItsOutputsComplete) {
   enum class Order { kSignalOnly, kServerThenSignal, kSignalThenServer };

@@ -10,6 +10,7 @@
 
 #include "support/child.h"
 #include "support/run.h"
+#include "support/wav_header.h"
 
 namespace fs = std::filesystem;
 
@@ -82,15 +83,6 @@ TEST(RunnerFiles, OutputsThatCannotBeMadeEndTheRunAtStart) {
 }
 
 // Whether a WAV file's header gives the size the file has.
-::testing::AssertionResult complete_wav(const std::string& path) {
-  const std::vector<uint8_t> wav = read_file(path);
-  if (wav.size() < 44) return ::testing::AssertionFailure() << path << " has " << wav.size() << " bytes";
-  auto le32 = [&](size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | uint32_t(wav[at + 3]) << 24; };
-  if (le32(4) != wav.size() - 8 || le32(40) != wav.size() - 44)
-    return ::testing::AssertionFailure() << path << ": the header gives " << le32(40) << " bytes of " << wav.size() - 44;
-  return ::testing::AssertionSuccess();
-}
-
 // A write that fails during the run (a full disk, a closed pipe, the file
 // size limit, a shot that cannot be written) is said once on standard
 // error; the run goes on to its end, the other outputs are finished (the

@@ -18,6 +18,7 @@
 #include "support/desktop_run.h"
 #include "support/run.h"
 #include "support/sanitizers.h"
+#include "support/wav_header.h"
 
 namespace fs = std::filesystem;
 
@@ -27,14 +28,6 @@ namespace {
 const std::string kTour = std::string(kStart) +
                           "wait 600\nkey 0x21\nwait 200\nkey 0x44\nwait 200\nkey 0x45\nwait 100\nkey 0x10\nwait 100\n";
 const std::string kStartFailed = "some think going wrong whyle trying to crate mod_player process!";
-
-::testing::AssertionResult complete_wav(const std::string& path) {
-  const std::vector<uint8_t> wav = read_file(path);
-  if (wav.size() < 44) return ::testing::AssertionFailure() << path << " has " << wav.size() << " bytes";
-  auto le32 = [&](size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | uint32_t(wav[at + 3]) << 24; };
-  if (le32(40) != wav.size() - 44) return ::testing::AssertionFailure() << path << ": the header is not complete";
-  return ::testing::AssertionSuccess();
-}
 
 bool has_line(const std::string& text, const std::string& line) {
   std::istringstream in(text);

@@ -3,7 +3,9 @@
 // the plain loops.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/renderer3d/span.h"
 
@@ -28,6 +30,30 @@ struct Kernels {
   SpanKernel (*steps)(const StepPlan& plan, bool masked);
   ExpandKernel expand_a1r5g5b5, expand_r5g6b5;
 };
+
+// A vector path's integer kernels by their StepPlan: one loop for each
+// number of thresholds, falling or rising, per kind. Path::loop<N, Falling,
+// FromDest, Masked> is the path's own loop, compiled for its target.
+namespace steps_table {
+template <typename Path, bool FromDest, bool Masked, bool Falling, int... N>
+constexpr std::array<SpanKernel, sizeof...(N)> loops(std::integer_sequence<int, N...>) {
+  return {{&Path::template loop<N, Falling, FromDest, Masked>...}};
+}
+template <typename Path, bool FromDest, bool Masked, bool Falling>
+constexpr std::array<SpanKernel, kMaxSteps + 1> kLoops =
+    loops<Path, FromDest, Masked, Falling>(std::make_integer_sequence<int, kMaxSteps + 1>());
+template <typename Path, bool FromDest, bool Masked>
+SpanKernel loop_of(const StepPlan& plan) {
+  return (plan.falling ? kLoops<Path, FromDest, Masked, true> : kLoops<Path, FromDest, Masked, false>)[plan.count];
+}
+}  // namespace steps_table
+
+template <typename Path>
+SpanKernel steps_kernel_of(const StepPlan& plan, bool masked) {
+  using steps_table::loop_of;
+  if (plan.from_dest) return masked ? loop_of<Path, true, true>(plan) : loop_of<Path, true, false>(plan);
+  return masked ? loop_of<Path, false, true>(plan) : loop_of<Path, false, false>(plan);
+}
 
 // The plain loops, which the vector kernels also use for their tails.
 void portable_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op);

@@ -140,31 +140,17 @@ struct StepsBlock {
   }
 };
 
-// Without a mask the destination's kernel has no texels to read.
-template <int N, bool Falling, bool FromDest, bool Masked>
-void steps_loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  each_block<!FromDest || Masked, FromDest || Masked>(dst, tex, n, op, kPortableKernels.steps(op.steps, Masked),
-                                                     StepsBlock<N, Falling, FromDest, Masked>(op.steps));
-}
+// The integer kernels' loops, one for each number of thresholds. Without a
+// mask the destination's kernel has no texels to read.
+struct Steps {
+  template <int N, bool Falling, bool FromDest, bool Masked>
+  static void loop(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
+    each_block<!FromDest || Masked, FromDest || Masked>(dst, tex, n, op, kPortableKernels.steps(op.steps, Masked),
+                                                       StepsBlock<N, Falling, FromDest, Masked>(op.steps));
+  }
+};
 
-// The loop for each number of thresholds, falling or rising, per kind.
-template <bool FromDest, bool Masked, bool Falling, int... N>
-constexpr std::array<SpanKernel, sizeof...(N)> loops(std::integer_sequence<int, N...>) {
-  return {{steps_loop<N, Falling, FromDest, Masked>...}};
-}
-template <bool FromDest, bool Masked, bool Falling>
-constexpr std::array<SpanKernel, kMaxSteps + 1> kLoops =
-    loops<FromDest, Masked, Falling>(std::make_integer_sequence<int, kMaxSteps + 1>());
-
-template <bool FromDest, bool Masked>
-SpanKernel loop_of(const StepPlan& plan) {
-  return (plan.falling ? kLoops<FromDest, Masked, true> : kLoops<FromDest, Masked, false>)[plan.count];
-}
-
-SpanKernel steps_kernel(const StepPlan& plan, bool masked) {
-  if (plan.from_dest) return masked ? loop_of<true, true>(plan) : loop_of<true, false>(plan);
-  return masked ? loop_of<false, true>(plan) : loop_of<false, false>(plan);
-}
+SpanKernel steps_kernel(const StepPlan& plan, bool masked) { return steps_kernel_of<Steps>(plan, masked); }
 
 // Eight big-endian words in 16-bit lanes, byte-swapped. A 5-bit v widens
 // to (v * 33) >> 2 = v << 3 | v >> 2, a 6-bit one to (v * 65) >> 4.
