@@ -13,6 +13,7 @@
 
 #include "platform/w3d.h"
 #include "platform/renderer3d/span.h"
+#include "platform/renderer3d/texels.h"
 #include "support/renderer_canvas.h"
 
 using namespace zorna::w3d;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "platform/renderer3d/kernels.h"
+#include "platform/renderer3d/texels.h"
 
 namespace zorna::w3d {
 namespace {

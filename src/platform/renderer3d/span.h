@@ -23,8 +23,6 @@
 
 #include <cstdint>
 
-#include "platform/renderer3d/texels.h"
-
 namespace zorna::w3d {
 
 struct Shade {
