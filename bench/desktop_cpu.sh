@@ -9,19 +9,7 @@ build=${1:-build}
 progdir=${2:-$build}
 bin=$build/zorna
 [ -x "$bin" ] || { echo "no $bin: run make build first" >&2; exit 2; }
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 400))
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() {
-  [ -n "${zorna:-}" ] && kill "$zorna" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+. "$(dirname "$0")/xvfb.sh"
 
 # Window mode at scale 1, the intro into its article, then the arrow keys
 # held: down for 7 s, up for 7 s.

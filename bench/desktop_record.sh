@@ -14,19 +14,7 @@ bin=$build/zorna
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${RECORD_SECONDS:-30}
 [ -x "$bin" ] || { echo "no $bin: run make build first" >&2; exit 2; }
-work=$(mktemp -d)
-
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.log" & echo "pid $!")
-read -r _ xvfb <&3
-read -r number <&3
-display=:$number
-cleanup() {
-  [ -n "${zorna:-}" ] && kill "$zorna" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/bench/xvfb.sh"
 run() {  # run ARGS...: the program on the display, output in $work/out.txt and err.txt
   DISPLAY=$display SDL_AUDIODRIVER=dummy XDG_VIDEOS_DIR=$work "$@" --progdir "$progdir" --scale 1 \
     >"$work/out.txt" 2>"$work/err.txt" &

@@ -49,6 +49,17 @@ struct KeysRun {
   Reference ref{p, "cycle 0 1\nshot options\nchar 13\nwait 1000\nshot magazine\n"};
 };
 
+// Starts the magazine from its options window and waits until its window
+// shows the reference's frame.
+void open_magazine(Xvfb& x, const DesktopRun& run, const KeysRun& k) {
+  std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
+  ASSERT_FALSE(options.empty()) << run.err();
+  x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});
+  std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
+  ASSERT_FALSE(magazine.empty()) << run.err();
+  ASSERT_TRUE(shows(x, magazine, k.ref.shot("magazine"), picture_at(0, 0, 1, 640, 480)));
+}
+
 TEST(DesktopKeys, PrintScreenWritesTheFrameOnView) {
   START_XVFB(x, 1024, 768);
   KeysRun k;
@@ -150,12 +161,7 @@ TEST(DesktopKeys, PauseStartsAndStopsARecording) {
   KeysRun k;
   ASSERT_EQ(k.ref.run.status, 3) << k.ref.run.err;
   DesktopRun run(x, k.p, "cycle 0 1\n", {"--scale", "1"}, {{"XDG_VIDEOS_DIR", k.videos.path()}});
-  std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
-  ASSERT_FALSE(options.empty()) << run.err();
-  x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});
-  std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
-  ASSERT_FALSE(magazine.empty()) << run.err();
-  ASSERT_TRUE(shows(x, magazine, k.ref.shot("magazine"), picture_at(0, 0, 1, 640, 480)));
+  ASSERT_NO_FATAL_FAILURE(open_magazine(x, run, k));
   x.xdotool({"key", "Pause"});
   ASSERT_TRUE(wait_err(run, "zorna: recording to ", 1)) << run.err();
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -195,12 +201,7 @@ TEST(DesktopKeys, PauseWithoutTheRecordingModuleSaysSoOnce) {
   fs::copy_file(program_under_test(), program);
   DesktopRun run(x, k.p, "cycle 0 1\n", {"--scale", "1"},
                  {{"XDG_VIDEOS_DIR", k.videos.path()}, {"XDG_PICTURES_DIR", k.pictures.path()}}, {}, program);
-  std::string options = x.wait_window(kOptionsTitle, kWindowSeconds);
-  ASSERT_FALSE(options.empty()) << run.err();
-  x.xdotool({"mousemove", "--window", options, "50", "50", "key", "Return"});
-  std::string magazine = x.wait_window(kMagazineTitle, kWindowSeconds);
-  ASSERT_FALSE(magazine.empty()) << run.err();
-  ASSERT_TRUE(shows(x, magazine, k.ref.shot("magazine"), picture_at(0, 0, 1, 640, 480)));
+  ASSERT_NO_FATAL_FAILURE(open_magazine(x, run, k));
   const std::string line = "zorna: video recording needs the zorna-recorder package, which is not installed\n";
   x.xdotool({"key", "Pause"});
   ASSERT_TRUE(wait_err(run, line, 1)) << run.err();
