@@ -9,6 +9,8 @@
 //                      0.99), three format-2 article strips of 440 x 256
 //                      clipped to the text band, the 11 x 368 scroll bar
 //   OnSse2/...         the same frames on the SSE2 kernels
+//   OnAvx2/...         the same frames on the AVX2 kernels (the frames
+//                      without a prefix take AVX-512 where it is there)
 //   OneThread/...      the same frames with every row drawn on the calling
 //                      thread (the others share a large draw's rows among
 //                      as many threads as the cores give, at most four)
@@ -254,14 +256,16 @@ void Backdrop(benchmark::State& state, float alpha) {
   run(state, f);
 }
 
-// The same frames on the SSE2 kernels, the baseline of machines without
-// AVX2.
-void OnSse2(benchmark::State& state, void (*frame)(benchmark::State&)) {
+// The same frames on a narrower path's kernels: SSE2, the baseline of
+// machines without AVX2, and AVX2, where the processor also has AVX-512.
+void OnPath(benchmark::State& state, w3d::SpanPath path, void (*frame)(benchmark::State&)) {
   const w3d::SpanPath saved = w3d::span_path();
-  if (!w3d::use_span_path(w3d::SpanPath::kSse2)) return state.SkipWithError("no SSE2 kernels");
+  if (!w3d::use_span_path(path)) return state.SkipWithError("the processor lacks these kernels");
   frame(state);
   w3d::use_span_path(saved);
 }
+void OnSse2(benchmark::State& state, void (*frame)(benchmark::State&)) { OnPath(state, w3d::SpanPath::kSse2, frame); }
+void OnAvx2(benchmark::State& state, void (*frame)(benchmark::State&)) { OnPath(state, w3d::SpanPath::kAvx2, frame); }
 void Opaque(benchmark::State& state) { Backdrop(state, 1.0f); }
 void Blended(benchmark::State& state) { Backdrop(state, 0.5f); }
 
@@ -305,6 +309,9 @@ BENCHMARK(View)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OnSse2, Backdrop/opaque, Opaque)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OnSse2, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OnSse2, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnAvx2, Backdrop/opaque, Opaque)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnAvx2, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnAvx2, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OneThread, Backdrop/opaque, Opaque)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OneThread, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OneThread, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -313,7 +320,7 @@ BENCHMARK(ViewAfterPause)->Name("View/after_pause")->UseManualTime()->Unit(bench
 // The kernel path the frames without a prefix are drawn on, and the most
 // threads a draw's rows are shared among.
 void add_kernel_context() {
-  const char* names[] = {"plain loops", "SSE2", "AVX2"};
+  const char* names[] = {"plain loops", "SSE2", "AVX2", "AVX-512"};
   benchmark::AddCustomContext("kernels", names[int(w3d::span_path())]);
   benchmark::AddCustomContext("draw_threads", std::to_string(w3d::row_threads()));
 }

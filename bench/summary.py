@@ -37,7 +37,8 @@ def main():
             name = b["name"].replace("/manual_time", "")
             if "x_floor" not in b:
                 continue
-            goal = goals.get(name)
+            # The goals hold for the widest path and for AVX2 alone.
+            goal = goals.get(name[len("OnAvx2/"):] if name.startswith("OnAvx2/") else name)
             rows.append((name, b["best_ns"] / 1000, b["floor_ns"] / 1000, b["x_floor"], goal))
     if startup:
         print("start-up:", machine(startup["context"]))

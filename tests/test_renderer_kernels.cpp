@@ -72,12 +72,14 @@ std::string path_name(const ::testing::TestParamInfo<SpanPath>& info) {
     case SpanPath::kPortable: return "Portable";
     case SpanPath::kSse2: return "Sse2";
     case SpanPath::kAvx2: return "Avx2";
+    case SpanPath::kAvx512: return "Avx512";
   }
   return "Unknown";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, RendererPaths,
-                         ::testing::Values(SpanPath::kPortable, SpanPath::kSse2, SpanPath::kAvx2), path_name);
+                         ::testing::Values(SpanPath::kPortable, SpanPath::kSse2, SpanPath::kAvx2, SpanPath::kAvx512),
+                         path_name);
 
 TEST_P(RendererPaths, SpansEqualThePixelDefinition) {
   const Grid grid;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/renderer3d/rows.h"
+#include "platform/renderer3d/span.h"
 #include "support/renderer_canvas.h"
 
 using namespace zorna;
@@ -18,9 +19,18 @@ using namespace zorna::test;
 namespace {
 
 // Sets how draws are shared for one test, and goes back to the default.
+// The AVX-512 float kernels are never shared, so the test draws with the
+// AVX2 ones where those would be taken.
 struct Sharing {
-  explicit Sharing(const w3d::RowSharing& s) { w3d::set_row_sharing(s); }
-  ~Sharing() { w3d::set_row_sharing({}); }
+  explicit Sharing(const w3d::RowSharing& s) {
+    w3d::set_row_sharing(s);
+    if (saved == w3d::SpanPath::kAvx512) w3d::use_span_path(w3d::SpanPath::kAvx2);
+  }
+  ~Sharing() {
+    w3d::set_row_sharing({});
+    w3d::use_span_path(saved);
+  }
+  const w3d::SpanPath saved = w3d::span_path();
 };
 
 TEST(DrawThreads, EveryRowIsDrawnOnceInAnySlot) {

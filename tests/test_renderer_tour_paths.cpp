@@ -61,7 +61,7 @@ std::vector<std::string> presents_on(w3d::SpanPath path) {
 TEST(RendererTourPaths, EveryPathPresentsTheFramesOfThePlainLoops) {
   const std::vector<std::string> plain = presents_on(w3d::SpanPath::kPortable);
   ASSERT_GT(plain.size(), 100u);
-  for (w3d::SpanPath path : {w3d::SpanPath::kSse2, w3d::SpanPath::kAvx2}) {
+  for (w3d::SpanPath path : {w3d::SpanPath::kSse2, w3d::SpanPath::kAvx2, w3d::SpanPath::kAvx512}) {
     if (!w3d::span_path_available(path)) continue;
     const std::vector<std::string> frames = presents_on(path);
     ASSERT_EQ(frames.size(), plain.size());

@@ -314,10 +314,12 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
             .whole_rows = whole_rows};
   // A large draw's rows are shared among threads, each drawing whole rows
   // exactly as one thread would. Only where the kernel computes more than
-  // it moves (the float kernels, per-pixel shading): the integer kernels
-  // run near the speed of a copy, and a worker pays more to fetch rows that
-  // the calling thread's cache holds than it saves.
-  const bool computes = !uniform || !op.integer;
+  // it moves (the float kernels below AVX-512, per-pixel shading): the
+  // integer kernels and the sixteen-pixel float kernels run near the speed
+  // of a copy, and a worker pays more to fetch rows that the calling
+  // thread's cache holds than it saves.
+  const bool near_copy = op.integer || w3d::span_path() == w3d::SpanPath::kAvx512;
+  const bool computes = !uniform || !near_copy;
   int parts = computes ? w3d::row_parts(count, n) : 1;
   if (parts > 1) {
     d.scratch_stride = fit_slots(c, n, parts);

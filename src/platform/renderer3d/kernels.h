@@ -9,8 +9,8 @@
 
 #include "platform/renderer3d/span.h"
 
-// AVX2 kernels are built on x86 with GCC or clang (target attributes), and
-// taken only where the processor has AVX2.
+// AVX2 and AVX-512 kernels are built on x86 with GCC or clang (target
+// attributes), and taken only where the processor has them.
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define ZORNA_W3D_AVX2 1
 #else
@@ -66,6 +66,8 @@ extern const Kernels kSse2Kernels;
 #endif
 #if ZORNA_W3D_AVX2
 extern const Kernels kAvx2Kernels;
+// The AVX2 table with the float kernels on sixteen pixels.
+const Kernels& avx512_kernels();
 #endif
 
 // The kernels of the path in use.

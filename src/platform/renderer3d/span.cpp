@@ -29,13 +29,13 @@ bool unit(float v) { return v >= 0.0f && v <= 1.0f; }
 // Far enough from the subnormal range that scaling by 2^-16 stays exact.
 bool scalable(float v) { return v == 0.0f || v >= 0x1p-100f; }
 
-bool cpu_has_avx2() {
+bool cpu_has(SpanPath path) {
 #if ZORNA_W3D_AVX2
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
+  if (path == SpanPath::kAvx512) return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  if (path == SpanPath::kAvx2) return __builtin_cpu_supports("avx2");
 #endif
+  return path == SpanPath::kPortable || path == SpanPath::kSse2;
 }
 
 // The kernels the build has for a path.
@@ -47,18 +47,19 @@ const Kernels* built(SpanPath path) {
 #endif
 #if ZORNA_W3D_AVX2
     case SpanPath::kAvx2: return &kAvx2Kernels;
+    case SpanPath::kAvx512: return &avx512_kernels();
 #endif
     default: return nullptr;
   }
 }
 
 const Kernels* kernels_of(SpanPath path) {
-  if (path == SpanPath::kAvx2 && !cpu_has_avx2()) return nullptr;
+  if (!cpu_has(path)) return nullptr;
   return built(path);
 }
 
 SpanPath widest_path() {
-  for (SpanPath p : {SpanPath::kAvx2, SpanPath::kSse2})
+  for (SpanPath p : {SpanPath::kAvx512, SpanPath::kAvx2, SpanPath::kSse2})
     if (kernels_of(p)) return p;
   return SpanPath::kPortable;
 }

@@ -96,7 +96,7 @@ SpanFn span_kernel(const SpanOp& op);
 
 // The instruction sets the kernels come in. The widest one the build and
 // the processor have is taken unless a test or benchmark picks another.
-enum class SpanPath { kPortable, kSse2, kAvx2 };
+enum class SpanPath { kPortable, kSse2, kAvx2, kAvx512 };
 bool span_path_available(SpanPath path);
 SpanPath span_path();
 // Makes draw_span and the texel row conversions take `path`; false, and no
