@@ -12,7 +12,9 @@
 // GCC 12's AVX-512 intrinsics start their unused lanes from a deliberately
 // self-initialised vector, which its own warning takes for a read of an
 // uninitialised one.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #define ZORNA_AVX512 __attribute__((target("avx512f")))
 #define ZORNA_AVX512BW __attribute__((target("avx512f,avx512bw")))
