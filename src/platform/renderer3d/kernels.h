@@ -66,7 +66,8 @@ extern const Kernels kSse2Kernels;
 #endif
 #if ZORNA_W3D_AVX2
 extern const Kernels kAvx2Kernels;
-// The AVX2 table with the float kernels on sixteen pixels.
+// The AVX2 table with the float kernels on sixteen pixels and the row
+// conversions on thirty-two words.
 const Kernels& avx512_kernels();
 #endif
 

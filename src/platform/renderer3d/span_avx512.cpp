@@ -1,9 +1,9 @@
-// The AVX-512 float kernels, taken at run time where the processor has
-// AVX-512F: the AVX2 kernels' float operations on sixteen pixels at a time
-// (no fused multiply-add: contraction is off), with a span's last pixels
-// under a lane mask, and the row conversions thirty-two words at a time
-// (AVX-512BW). The integer kernels stay the AVX2 ones, which are bound by
-// memory already.
+// The AVX-512 kernels, taken at run time where the processor has AVX-512F
+// and AVX-512BW: the AVX2 kernels' float operations on sixteen pixels at a
+// time (no fused multiply-add: contraction is off), with a span's last
+// pixels under a lane mask, and the row conversions thirty-two words at a
+// time. The integer kernels stay the AVX2 ones, which run near the speed
+// of a copy already.
 #include "platform/renderer3d/kernels.h"
 
 #if ZORNA_W3D_AVX2
