@@ -36,6 +36,21 @@ bool has_line(const std::string& text, const std::string& line) {
   return false;
 }
 
+// The program as the run's user can start it: the superuser's run goes as
+// nobody, who may not reach the build (a checkout in a private folder), so
+// it runs a copy, with its recording module beside it, from a folder open
+// to everyone.
+std::string program_for_run(const TempDir& open_folder) {
+  if (::geteuid() != 0) return program_under_test();
+  const fs::path from = program_under_test();
+  const std::string copy = open_folder.file(from.filename().string());
+  fs::copy_file(from, copy, fs::copy_options::overwrite_existing);
+  const fs::path module = from.parent_path() / "zorna-recorder.so";
+  if (fs::exists(module))
+    fs::copy_file(module, open_folder.file("zorna-recorder.so"), fs::copy_options::overwrite_existing);
+  return copy;
+}
+
 // The wrapper that runs the program with no thread to spare: the limit of
 // one process for its user, who has at least this one. The superuser is
 // not held to the limit, so a run of the superuser's goes as nobody (and
@@ -76,8 +91,10 @@ TEST(SystemLimits, NoThreadForAProcessIsOneThatCannotBeCreated) {
     MinimalProgdir p;
     TempDir dir;
     RunOptions o = p.options();
-    o.wrapper = one_process_only({&p.dir, &dir});
+    TempDir bin;
+    o.wrapper = one_process_only({&p.dir, &dir, &bin});
     if (o.wrapper.empty()) GTEST_SKIP() << "prlimit (or setpriv, for the superuser) is not installed";
+    o.program = program_for_run(bin);
     o.audio_out = dir.file("a.wav");
     o.args = {"--shots", dir.path()};  // a folder open to the run's user
     for (const std::string& a : c.args) o.args.push_back(std::regex_replace(a, std::regex("@"), dir.path()));
@@ -99,13 +116,13 @@ TEST(SystemLimits, NoThreadToSpareOnTheDesktop) {
   if (kThreadSanitizer) GTEST_SKIP() << "the thread sanitizer starts a thread of its own";
   START_XVFB(x, 1024, 768);
   Progdir p;
-  TempDir out;
-  const std::vector<std::string> wrapper = one_process_only({&p.dir, &out});
+  TempDir out, bin;
+  const std::vector<std::string> wrapper = one_process_only({&p.dir, &out, &bin});
   if (wrapper.empty()) GTEST_SKIP() << "prlimit (or setpriv, for the superuser) is not installed";
   // The run's files in a folder open to the run's user.
   write_text(out.file("script.txt"), "char 13\n");
   DesktopRun run(x, p, "", {"--script", out.file("script.txt"), "--trace", out.file("trace.txt"), "--shots", out.path()},
-                 {}, wrapper);
+                 {}, wrapper, program_for_run(bin));
   ASSERT_FALSE(x.wait_window(kMagazineTitle, kWindowSeconds).empty()) << run.err();
   EXPECT_EQ(quit(x, run), 0) << run.err();
   const std::string stdout_text = read_text(run.dir.file("out.txt"));
