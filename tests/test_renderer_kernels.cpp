@@ -1,9 +1,10 @@
 // The span kernels and row conversions of every path (plain loops, SSE2,
-// AVX2) against the per-pixel definition and the plain loops: every texel
-// channel value the two formats can hold, every destination value, the fade
-// levels the program draws with, and random spans, shades and edges. The
-// integer plans are checked against the definition on every texel and
-// destination pair, and shades without one must keep the float kernels.
+// AVX2, AVX-512) against the per-pixel definition and the plain loops:
+// every texel channel value the two formats can hold, every destination
+// value, the fade levels the program draws with, and random spans, shades
+// and edges. The integer plans are checked against the definition on
+// every texel and destination pair, and shades without one must keep the
+// float kernels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,6 +173,53 @@ TEST_P(RendererPaths, RowConversionsEqualThePlainLoops) {
       for (int i = 0; i < n; ++i)
         ASSERT_EQ(got[size_t(i)], texel_of(texel_tables(format), &words[2 * size_t(start + i)]));
     }
+}
+
+// Spans drawn straight from texel words, on each path that converts them
+// in registers, against converting the words and drawing the texels on
+// the plain loops: both formats, masked and not, lengths across the vector
+// widths and their tails, and nothing written past a span.
+TEST(RendererKernels, SpansFromWordsEqualConvertedSpans) {
+  struct Restore {
+    SpanPath path;
+    ~Restore() { use_span_path(path); }
+  } restore{span_path()};
+  std::mt19937 rng(29);
+  std::vector<Shade> shades = random_shades(rng);
+  for (const Shade& shade : magazine_shades()) shades.push_back(shade);
+  int drawn = 0;
+  for (SpanPath path : {SpanPath::kSse2, SpanPath::kAvx2, SpanPath::kAvx512}) {
+    if (!span_path_available(path)) continue;
+    for (uint32_t format : {uint32_t(zorna::W3D_A1R5G5B5), uint32_t(zorna::W3D_R5G6B5)})
+      for (const Shade& shade : shades)
+        for (bool masked : {false, true}) {
+          use_span_path(path);
+          const SpanOp op = plan_span(shade, masked);
+          const WordsSpanFn from_words = words_span_kernel(op, format);
+          if (!from_words) continue;
+          ++drawn;
+          for (int span = 0; span < 6; ++span) {
+            const int n = int(rng() % 100), start = int(rng() % 5);
+            std::vector<uint8_t> words(2 * size_t(start + n));
+            for (auto& b : words) b = static_cast<uint8_t>(rng());
+            // Unmasked kernels are only planned for textures without transparency.
+            if (!masked && format == zorna::W3D_A1R5G5B5)
+              for (size_t i = 0; i < words.size(); i += 2) words[i] |= 0x80;
+            std::vector<uint32_t> dest(size_t(n) + 16);
+            for (auto& d : dest) d = rng() & 0xFFFFFF;
+            std::vector<uint32_t> want = dest, got = dest;
+            std::vector<uint32_t> texels(static_cast<size_t>(n));
+            from_words(got.data(), words.data() + 2 * start, n, op);
+            use_span_path(SpanPath::kPortable);
+            expand_words(format, words.data() + 2 * start, n, texels.data());
+            draw_span(want.data(), texels.data(), n, op);
+            ASSERT_EQ(got, want) << "path " << int(path) << " format " << format << " colour " << shade.r << " "
+                                 << shade.g << " " << shade.b << " alpha " << shade.a << " blend " << shade.blend
+                                 << " masked " << masked << " n " << n;
+          }
+        }
+  }
+  if (drawn == 0) GTEST_SKIP() << "no path here converts words in registers";
 }
 
 // Whole draws through the library: both formats, in place, stretched and

@@ -172,6 +172,7 @@ struct RowDraw {
   const TexelRows* rows;
   const w3d::SpanOp* op;
   w3d::SpanFn span;
+  w3d::WordsSpanFn words_span;  // a uniform row drawn straight from the image's words, or null
   w3d::ExpandFn expand;
   const uint32_t* cols;
   uint32_t* scratch;  // gathered texels, scratch_stride apart for each slot
@@ -210,6 +211,11 @@ void draw_rows(const void* draw, int first, int end, int slot) {
         from = std::clamp(int(e.first) - int(d.cols[0]), 0, n);
         to = std::clamp(int(e.end) - int(d.cols[0]), from, n);
       }
+    }
+    if (d.words_span) {
+      const uint8_t* words = tex.image + 2 * (size_t(trow_index) * tex.width + d.cols[0] + size_t(from));
+      d.words_span(drow + from, words, to - from, *d.op);
+      continue;
     }
     const uint32_t* src =
         d.reads_texels ? row_texels(tex, d.expand, d.cols, gathered, trow_index, d.contiguous, from, to) : nullptr;
@@ -292,12 +298,17 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const bool whole_rows =
       uniform && contiguous && rows.stepped && !tex.has_transparent && (tex.texels || !reads_texels);
   if (whole_rows && !span) return W3D_SUCCESS;
+  // A row read in place from the image is converted in registers where the
+  // path can, instead of into the gathered row first.
+  const w3d::WordsSpanFn words_span =
+      uniform && span && reads_texels && contiguous && !tex.texels ? w3d::words_span_kernel(op, tex.format) : nullptr;
   const size_t stride = static_cast<size_t>(bm.width);
   RowDraw d{.tex = &tex,
             .v = v,
             .rows = &rows,
             .op = &op,
             .span = span,
+            .words_span = words_span,
             .expand = expand,
             .cols = cols,
             .scratch = c->gathered.data(),

@@ -29,6 +29,11 @@ struct Kernels {
   // against): theirs is the per-pixel definition.
   SpanKernel (*steps)(const StepPlan& plan, bool masked);
   ExpandKernel expand_a1r5g5b5, expand_r5g6b5;
+  // The float kernels of kReplace and kBlend that read the words of format
+  // 3 (rgb565) or 2 themselves and convert them in registers; null for the
+  // other kinds. A path without them leaves this null, and its rows are
+  // converted before they are drawn.
+  WordsSpanFn (*from_words)(SpanKind kind, bool masked, bool rgb565) = nullptr;
 };
 
 // A vector path's integer kernels by their StepPlan: one loop for each

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/w3d.h"
 #include "platform/renderer3d/kernels.h"
 #include "platform/renderer3d/texels.h"
 
@@ -266,6 +267,12 @@ SpanFn span_kernel(const SpanOp& op) {
     case SpanKind::kGeneral: return portable_span;
   }
   return portable_span;
+}
+
+WordsSpanFn words_span_kernel(const SpanOp& op, uint32_t format) {
+  const Kernels& k = kernels();
+  if (op.integer || !k.from_words) return nullptr;
+  return k.from_words(op.kind, op.masked, format == W3D_R5G6B5);
 }
 
 void draw_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {

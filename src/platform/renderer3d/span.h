@@ -93,6 +93,12 @@ void draw_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op);
 // draws many spans of one op; null for kNone.
 using SpanFn = void (*)(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op);
 SpanFn span_kernel(const SpanOp& op);
+// The kernel that draws a span straight from n texel words of format 2
+// (A1R5G5B5) or 3 (R5G6B5), as span_kernel does from the words' converted
+// texels, on a path that converts them in registers; null where the path
+// in use has none for op (the caller converts the row, then draws it).
+using WordsSpanFn = void (*)(uint32_t* dst, const uint8_t* words, int n, const SpanOp& op);
+WordsSpanFn words_span_kernel(const SpanOp& op, uint32_t format);
 
 // The instruction sets the kernels come in. The widest one the build and
 // the processor have is taken unless a test or benchmark picks another.

@@ -2,8 +2,10 @@
 // and AVX-512BW: the AVX2 kernels' float operations on sixteen pixels at a
 // time (no fused multiply-add: contraction is off), with a span's last
 // pixels under a lane mask, and the row conversions thirty-two words at a
-// time. The integer kernels stay the AVX2 ones, which run near the speed
-// of a copy already.
+// time. The float kernels also come in a form that reads a texture's words
+// and converts them in registers, so that a row drawn from its words needs
+// no converted row in memory between. The integer kernels stay the AVX2
+// ones, which run near the speed of a copy already.
 #include "platform/renderer3d/kernels.h"
 
 #if ZORNA_W3D_AVX2
@@ -114,32 +116,95 @@ ZORNA_AVX512BW __m512i widen6(__m512i v) {
   return _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(v, _mm512_set1_epi16(63)), _mm512_set1_epi16(65)), 4);
 }
 
+// The first n (fewer than 32) words of a block, ordered as words_at orders
+// thirty-two; the lanes past them are 0, and nothing past them is read.
+ZORNA_AVX512BW __m512i words_at(const uint8_t* p, int n) {
+  const __m512i loaded = _mm512_maskz_loadu_epi16(static_cast<__mmask32>((1u << n) - 1), p);
+  const __m512i w = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), loaded);
+  return _mm512_or_si512(_mm512_slli_epi16(w, 8), _mm512_srli_epi16(w, 8));
+}
+
 // Thirty-two texels of A1R5G5B5 (or R5G6B5) words, as the AVX2 conversion
-// makes sixteen.
+// makes sixteen: texels 0-15 and 16-31.
+struct ThirtyTwo {
+  __m512i low, high;
+};
 template <bool Rgb565>
-ZORNA_AVX512BW void expand_thirty_two(__m512i w, uint32_t* out) {
+ZORNA_AVX512BW ThirtyTwo texels_of(__m512i w) {
   const __m512i high = _mm512_set1_epi16(static_cast<int16_t>(0xFF00));
   const __m512i alpha = Rgb565 ? high : _mm512_and_si512(_mm512_srai_epi16(w, 15), high);
   const __m512i ar = _mm512_or_si512(alpha, widen5(_mm512_srli_epi16(w, Rgb565 ? 11 : 10)));
   const __m512i g = _mm512_srli_epi16(w, 5);
   const __m512i gb = _mm512_or_si512(_mm512_slli_epi16(Rgb565 ? widen6(g) : widen5(g), 8), widen5(w));
-  _mm512_storeu_si512(out, _mm512_unpacklo_epi16(gb, ar));
-  _mm512_storeu_si512(out + 16, _mm512_unpackhi_epi16(gb, ar));
+  return {_mm512_unpacklo_epi16(gb, ar), _mm512_unpackhi_epi16(gb, ar)};
 }
 
 // The last few words go to the AVX2 conversion.
 template <bool Rgb565>
 ZORNA_AVX512BW void expand(const uint8_t* words, int n, uint32_t* out) {
   int i = 0;
-  for (; i + 32 <= n; i += 32) expand_thirty_two<Rgb565>(words_at(words + 2 * i), out + i);
+  for (; i + 32 <= n; i += 32) {
+    const ThirtyTwo t = texels_of<Rgb565>(words_at(words + 2 * i));
+    _mm512_storeu_si512(out + i, t.low);
+    _mm512_storeu_si512(out + i + 16, t.high);
+  }
   (Rgb565 ? kAvx2Kernels.expand_r5g6b5 : kAvx2Kernels.expand_a1r5g5b5)(words + 2 * i, n - i, out + i);
+}
+
+// Sixteen destination pixels under `lanes` given block(t, d) of their
+// texels; the others are neither read nor written.
+template <bool NeedDst, class Block>
+ZORNA_AVX512BW inline void masked_block(uint32_t* dst, __mmask16 lanes, __m512i t, const Block& block) {
+  const __m512i d = NeedDst ? _mm512_maskz_loadu_epi32(lanes, dst) : _mm512_setzero_si512();
+  _mm512_mask_storeu_epi32(dst, lanes, block(t, d));
+}
+
+// each_block over the texels of n words, converted in registers.
+template <bool Rgb565, bool NeedDst, class Block>
+ZORNA_AVX512BW inline void each_word_block(uint32_t* dst, const uint8_t* words, int n, const Block& block) {
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const ThirtyTwo t = texels_of<Rgb565>(words_at(words + 2 * i));
+    const __m512i d0 = NeedDst ? _mm512_loadu_si512(dst + i) : _mm512_setzero_si512();
+    const __m512i d1 = NeedDst ? _mm512_loadu_si512(dst + i + 16) : _mm512_setzero_si512();
+    _mm512_storeu_si512(dst + i, block(t.low, d0));
+    _mm512_storeu_si512(dst + i + 16, block(t.high, d1));
+  }
+  const int left = n - i;
+  if (left == 0) return;
+  const ThirtyTwo t = texels_of<Rgb565>(words_at(words + 2 * i, left));
+  const auto lanes = [](int count) { return static_cast<__mmask16>(count >= 16 ? 0xFFFF : (1u << count) - 1); };
+  masked_block<NeedDst>(dst + i, lanes(left), t.low, block);
+  if (left > 16) masked_block<NeedDst>(dst + i + 16, lanes(left - 16), t.high, block);
+}
+
+template <bool Rgb565, bool Masked>
+ZORNA_AVX512BW void replace_words(uint32_t* dst, const uint8_t* words, int n, const SpanOp& op) {
+  each_word_block<Rgb565, Masked>(dst, words, n, ReplaceBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2])});
+}
+
+template <bool Rgb565, bool Masked>
+ZORNA_AVX512BW void blend_words(uint32_t* dst, const uint8_t* words, int n, const SpanOp& op) {
+  each_word_block<Rgb565, true>(dst, words, n,
+                                BlendBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2]), factors(op.k, op.k, op.k)});
+}
+
+template <bool Rgb565>
+WordsSpanFn words_kernel(SpanKind kind, bool masked) {
+  if (kind == SpanKind::kReplace) return masked ? replace_words<Rgb565, true> : replace_words<Rgb565, false>;
+  return masked ? blend_words<Rgb565, true> : blend_words<Rgb565, false>;
+}
+
+WordsSpanFn from_words(SpanKind kind, bool masked, bool rgb565) {
+  if (kind != SpanKind::kReplace && kind != SpanKind::kBlend) return nullptr;
+  return rgb565 ? words_kernel<true>(kind, masked) : words_kernel<false>(kind, masked);
 }
 
 }  // namespace
 
 const Kernels& avx512_kernels() {
   static const Kernels k = {replace_span<false>, replace_span<true>, blend_span<false>, blend_span<true>,
-                            kAvx2Kernels.steps,  expand<false>,      expand<true>};
+                            kAvx2Kernels.steps,  expand<false>,      expand<true>,      from_words};
   return k;
 }
 
