@@ -53,6 +53,14 @@ ZORNA_AVX512 __m512i select_opaque(__m512i t, __m512i out, __m512i d) {
   return _mm512_mask_blend_epi32(_mm512_cmplt_epi32_mask(t, _mm512_setzero_si512()), d, out);
 }
 
+// Sixteen destination pixels under `lanes` given block(t, d) of their
+// texels; the others are neither read nor written.
+template <bool NeedDst, class Block>
+ZORNA_AVX512 inline void masked_block(uint32_t* dst, __mmask16 lanes, __m512i t, const Block& block) {
+  const __m512i d = NeedDst ? _mm512_maskz_loadu_epi32(lanes, dst) : _mm512_setzero_si512();
+  _mm512_mask_storeu_epi32(dst, lanes, block(t, d));
+}
+
 // Runs block(t, d), the new value of sixteen destination pixels from their
 // texels and themselves, over a span; the last one to fifteen pixels go
 // through masked loads and stores, which neither read nor write past the
@@ -68,8 +76,7 @@ ZORNA_AVX512 inline void each_block(uint32_t* dst, const uint32_t* tex, int n, c
   if (i == n) return;
   const __mmask16 lanes = static_cast<__mmask16>((1u << (n - i)) - 1);
   const __m512i t = NeedTex ? _mm512_maskz_loadu_epi32(lanes, tex + i) : _mm512_setzero_si512();
-  const __m512i d = NeedDst ? _mm512_maskz_loadu_epi32(lanes, dst + i) : _mm512_setzero_si512();
-  _mm512_mask_storeu_epi32(dst + i, lanes, block(t, d));
+  masked_block<NeedDst>(dst + i, lanes, t, block);
 }
 
 template <bool Masked>
@@ -105,10 +112,11 @@ ZORNA_AVX512 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const Sp
 // Thirty-two big-endian words in 16-bit lanes, byte-swapped, with their
 // 64-bit eighths ordered 0, 4, 1, 5, 2, 6, 3, 7 so that the in-lane unpacks
 // below give texels 0-15 and 16-31.
-ZORNA_AVX512BW __m512i words_at(const uint8_t* p) {
-  const __m512i w = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), _mm512_loadu_si512(p));
+ZORNA_AVX512BW __m512i ordered_words(__m512i loaded) {
+  const __m512i w = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), loaded);
   return _mm512_or_si512(_mm512_slli_epi16(w, 8), _mm512_srli_epi16(w, 8));
 }
+ZORNA_AVX512BW __m512i words_at(const uint8_t* p) { return ordered_words(_mm512_loadu_si512(p)); }
 ZORNA_AVX512BW __m512i widen5(__m512i v) {
   return _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(v, _mm512_set1_epi16(31)), _mm512_set1_epi16(33)), 2);
 }
@@ -119,9 +127,7 @@ ZORNA_AVX512BW __m512i widen6(__m512i v) {
 // The first n (fewer than 32) words of a block, ordered as words_at orders
 // thirty-two; the lanes past them are 0, and nothing past them is read.
 ZORNA_AVX512BW __m512i words_at(const uint8_t* p, int n) {
-  const __m512i loaded = _mm512_maskz_loadu_epi16(static_cast<__mmask32>((1u << n) - 1), p);
-  const __m512i w = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), loaded);
-  return _mm512_or_si512(_mm512_slli_epi16(w, 8), _mm512_srli_epi16(w, 8));
+  return ordered_words(_mm512_maskz_loadu_epi16(static_cast<__mmask32>((1u << n) - 1), p));
 }
 
 // Thirty-two texels of A1R5G5B5 (or R5G6B5) words, as the AVX2 conversion
@@ -149,14 +155,6 @@ ZORNA_AVX512BW void expand(const uint8_t* words, int n, uint32_t* out) {
     _mm512_storeu_si512(out + i + 16, t.high);
   }
   (Rgb565 ? kAvx2Kernels.expand_r5g6b5 : kAvx2Kernels.expand_a1r5g5b5)(words + 2 * i, n - i, out + i);
-}
-
-// Sixteen destination pixels under `lanes` given block(t, d) of their
-// texels; the others are neither read nor written.
-template <bool NeedDst, class Block>
-ZORNA_AVX512BW inline void masked_block(uint32_t* dst, __mmask16 lanes, __m512i t, const Block& block) {
-  const __m512i d = NeedDst ? _mm512_maskz_loadu_epi32(lanes, dst) : _mm512_setzero_si512();
-  _mm512_mask_storeu_epi32(dst, lanes, block(t, d));
 }
 
 // each_block over the texels of n words, converted in registers.
