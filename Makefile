@@ -34,10 +34,11 @@ run: configure
 # under a virtual X server, the recording tests read their files back with
 # ffprobe, the packaging tests run the desktop entry's, metainfo's and
 # manual page's checkers; so deps installs those groups as well. Skipped
-# tests are listed with their reasons.
+# tests are listed with their reasons. CTEST_ARGS goes on to ctest, as in
+# make test CTEST_ARGS="-R DesktopRecording".
 test: ZORNA_DEPS += xvfb video pkgcheck
 test: build
-	@bash scripts/test.sh $(BUILD) $(JOBS)
+	@bash scripts/test.sh $(BUILD) $(JOBS) $(CTEST_ARGS)
 
 # Each benchmark program also writes its results as JSON beside it; the
 # summary prints the goal rows of this run with the machine they ran on.
