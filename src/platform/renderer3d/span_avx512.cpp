@@ -3,9 +3,10 @@
 // time (no fused multiply-add: contraction is off), with a span's last
 // pixels under a lane mask, and the row conversions thirty-two words at a
 // time. The float kernels also come in a form that reads a texture's words
-// and converts them in registers, so that a row drawn from its words needs
-// no converted row in memory between. The integer kernels stay the AVX2
-// ones, which run near the speed of a copy already.
+// and looks up each channel's shaded value in registers, so that a row
+// drawn from its words needs no converted row in memory between. The
+// integer kernels stay the AVX2 ones, which run near the speed of a copy
+// already.
 #include "platform/renderer3d/kernels.h"
 
 #if ZORNA_W3D_AVX2
@@ -16,10 +17,15 @@
 // uninitialised one.
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
-#define ZORNA_AVX512 __attribute__((target("avx512f")))
-#define ZORNA_AVX512BW __attribute__((target("avx512f,avx512bw")))
+// Every function here has the same target, so that the kernels' helpers
+// inline into them; the path is taken only with both extensions.
+#define ZORNA_AVX512 __attribute__((target("avx512f,avx512bw")))
+// The conversions return two registers, or four tables; called rather than
+// inlined, they would go back through memory on every block.
+#define ZORNA_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
 namespace zorna::w3d {
 namespace {
@@ -48,10 +54,12 @@ ZORNA_AVX512 __m512i pack(const Channels& o) {
   return _mm512_or_si512(_mm512_or_si512(qr, qg), _mm512_cvtps_epi32(o.b));
 }
 
-// Keeps the destination where the texel is transparent (alpha bit 31 clear).
-ZORNA_AVX512 __m512i select_opaque(__m512i t, __m512i out, __m512i d) {
-  return _mm512_mask_blend_epi32(_mm512_cmplt_epi32_mask(t, _mm512_setzero_si512()), d, out);
-}
+// The shaded channels of sixteen converted texels (alpha in bit 31).
+struct FromTexels {
+  Channels ca;
+  ZORNA_AVX512 Channels operator()(__m512i t) const { return scaled(t, ca); }
+  ZORNA_AVX512 static __mmask16 opaque(__m512i t) { return _mm512_cmplt_epi32_mask(t, _mm512_setzero_si512()); }
+};
 
 // Sixteen destination pixels under `lanes` given block(t, d) of their
 // texels; the others are neither read nor written.
@@ -62,72 +70,79 @@ ZORNA_AVX512 inline void masked_block(uint32_t* dst, __mmask16 lanes, __m512i t,
 }
 
 // Runs block(t, d), the new value of sixteen destination pixels from their
-// texels and themselves, over a span; the last one to fifteen pixels go
-// through masked loads and stores, which neither read nor write past the
-// span (the lanes beyond it compute on zeros and are dropped).
-template <bool NeedTex, bool NeedDst, class Block>
-ZORNA_AVX512 inline void each_block(uint32_t* dst, const uint32_t* tex, int n, const Block& block) {
+// texels and themselves, over a span, with the texels from load(i) or
+// load(i, lanes); the last one to fifteen pixels go through masked loads
+// and stores, which neither read nor write past the span (the lanes beyond
+// it compute on zeros and are dropped).
+template <bool NeedDst, class Load, class Block>
+ZORNA_AVX512 inline void each_block(uint32_t* dst, int n, const Load& load, const Block& block) {
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    const __m512i t = NeedTex ? _mm512_loadu_si512(tex + i) : _mm512_setzero_si512();
+    const __m512i t = load(i);
     const __m512i d = NeedDst ? _mm512_loadu_si512(dst + i) : _mm512_setzero_si512();
     _mm512_storeu_si512(dst + i, block(t, d));
   }
   if (i == n) return;
   const __mmask16 lanes = static_cast<__mmask16>((1u << (n - i)) - 1);
-  const __m512i t = NeedTex ? _mm512_maskz_loadu_epi32(lanes, tex + i) : _mm512_setzero_si512();
-  masked_block<NeedDst>(dst + i, lanes, t, block);
+  masked_block<NeedDst>(dst + i, lanes, load(i, lanes), block);
 }
 
-template <bool Masked>
+// Sixteen converted texels.
+struct TexelLoad {
+  const uint32_t* tex;
+  ZORNA_AVX512 __m512i operator()(int i) const { return _mm512_loadu_si512(tex + i); }
+  ZORNA_AVX512 __m512i operator()(int i, __mmask16 lanes) const { return _mm512_maskz_loadu_epi32(lanes, tex + i); }
+};
+
+// Keeps the destination where the texel is transparent.
+template <bool Masked, class Source>
+ZORNA_AVX512 inline __m512i keep_transparent(__m512i t, __m512i out, __m512i d) {
+  return Masked ? _mm512_mask_blend_epi32(Source::opaque(t), d, out) : out;
+}
+
+template <bool Masked, class Source>
 struct ReplaceBlock {
-  Channels ca;
+  Source texel;
   ZORNA_AVX512 __m512i operator()(__m512i t, __m512i d) const {
-    const __m512i out = pack(scaled(t, ca));
-    return Masked ? select_opaque(t, out, d) : out;
+    return keep_transparent<Masked, Source>(t, pack(texel(t)), d);
   }
 };
 
-template <bool Masked>
+template <bool Masked, class Source>
 struct BlendBlock {
-  Channels ca, k;
+  Source texel;
+  Channels k;
   ZORNA_AVX512 __m512i operator()(__m512i t, __m512i d) const {
-    const Channels s = scaled(t, ca), e = scaled(d, k);
+    const Channels s = texel(t), e = scaled(d, k);
     const __m512i out = pack({_mm512_add_ps(s.r, e.r), _mm512_add_ps(s.g, e.g), _mm512_add_ps(s.b, e.b)});
-    return Masked ? select_opaque(t, out, d) : out;
+    return keep_transparent<Masked, Source>(t, out, d);
   }
 };
 
 template <bool Masked>
 ZORNA_AVX512 void replace_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  each_block<true, Masked>(dst, tex, n, ReplaceBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2])});
+  each_block<Masked>(dst, n, TexelLoad{tex},
+                     ReplaceBlock<Masked, FromTexels>{{factors(op.ca[0], op.ca[1], op.ca[2])}});
 }
 
 template <bool Masked>
 ZORNA_AVX512 void blend_span(uint32_t* dst, const uint32_t* tex, int n, const SpanOp& op) {
-  each_block<true, true>(dst, tex, n,
-                         BlendBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2]), factors(op.k, op.k, op.k)});
+  each_block<true>(dst, n, TexelLoad{tex},
+                   BlendBlock<Masked, FromTexels>{{factors(op.ca[0], op.ca[1], op.ca[2])}, factors(op.k, op.k, op.k)});
 }
 
 // Thirty-two big-endian words in 16-bit lanes, byte-swapped, with their
 // 64-bit eighths ordered 0, 4, 1, 5, 2, 6, 3, 7 so that the in-lane unpacks
 // below give texels 0-15 and 16-31.
-ZORNA_AVX512BW __m512i ordered_words(__m512i loaded) {
-  const __m512i w = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), loaded);
+ZORNA_AVX512 __m512i words_at(const uint8_t* p) {
+  const __m512i w = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 4, 1, 5, 2, 6, 3, 7), _mm512_loadu_si512(p));
   return _mm512_or_si512(_mm512_slli_epi16(w, 8), _mm512_srli_epi16(w, 8));
 }
-ZORNA_AVX512BW __m512i words_at(const uint8_t* p) { return ordered_words(_mm512_loadu_si512(p)); }
-ZORNA_AVX512BW __m512i widen5(__m512i v) {
+ZORNA_AVX512 __m512i widen5(__m512i v) {
   return _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(v, _mm512_set1_epi16(31)), _mm512_set1_epi16(33)), 2);
 }
-ZORNA_AVX512BW __m512i widen6(__m512i v) {
+ZORNA_AVX512 __m512i widen6(__m512i v) {
   return _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(v, _mm512_set1_epi16(63)), _mm512_set1_epi16(65)), 4);
-}
-
-// The first n (fewer than 32) words of a block, ordered as words_at orders
-// thirty-two; the lanes past them are 0, and nothing past them is read.
-ZORNA_AVX512BW __m512i words_at(const uint8_t* p, int n) {
-  return ordered_words(_mm512_maskz_loadu_epi16(static_cast<__mmask32>((1u << n) - 1), p));
 }
 
 // Thirty-two texels of A1R5G5B5 (or R5G6B5) words, as the AVX2 conversion
@@ -136,7 +151,7 @@ struct ThirtyTwo {
   __m512i low, high;
 };
 template <bool Rgb565>
-ZORNA_AVX512BW ThirtyTwo texels_of(__m512i w) {
+ZORNA_AVX512_INLINE ThirtyTwo texels_of(__m512i w) {
   const __m512i high = _mm512_set1_epi16(static_cast<int16_t>(0xFF00));
   const __m512i alpha = Rgb565 ? high : _mm512_and_si512(_mm512_srai_epi16(w, 15), high);
   const __m512i ar = _mm512_or_si512(alpha, widen5(_mm512_srli_epi16(w, Rgb565 ? 11 : 10)));
@@ -147,7 +162,7 @@ ZORNA_AVX512BW ThirtyTwo texels_of(__m512i w) {
 
 // The last few words go to the AVX2 conversion.
 template <bool Rgb565>
-ZORNA_AVX512BW void expand(const uint8_t* words, int n, uint32_t* out) {
+ZORNA_AVX512 void expand(const uint8_t* words, int n, uint32_t* out) {
   int i = 0;
   for (; i + 32 <= n; i += 32) {
     const ThirtyTwo t = texels_of<Rgb565>(words_at(words + 2 * i));
@@ -157,34 +172,79 @@ ZORNA_AVX512BW void expand(const uint8_t* words, int n, uint32_t* out) {
   (Rgb565 ? kAvx2Kernels.expand_r5g6b5 : kAvx2Kernels.expand_a1r5g5b5)(words + 2 * i, n - i, out + i);
 }
 
-// each_block over the texels of n words, converted in registers.
-template <bool Rgb565, bool NeedDst, class Block>
-ZORNA_AVX512BW inline void each_word_block(uint32_t* dst, const uint8_t* words, int n, const Block& block) {
-  int i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const ThirtyTwo t = texels_of<Rgb565>(words_at(words + 2 * i));
-    const __m512i d0 = NeedDst ? _mm512_loadu_si512(dst + i) : _mm512_setzero_si512();
-    const __m512i d1 = NeedDst ? _mm512_loadu_si512(dst + i + 16) : _mm512_setzero_si512();
-    _mm512_storeu_si512(dst + i, block(t.low, d0));
-    _mm512_storeu_si512(dst + i + 16, block(t.high, d1));
+// Sixteen big-endian words, byte-swapped into the low halves of 32-bit
+// lanes.
+ZORNA_AVX512_INLINE __m512i sixteen_words(__m256i raw) {
+  const __m512i swap = _mm512_broadcast_i32x4(_mm_setr_epi32(int(0x80800001), int(0x80800405), int(0x80800809),
+                                                             int(0x80800C0D)));
+  return _mm512_shuffle_epi8(_mm512_cvtepu16_epi32(raw), swap);
+}
+
+struct WordLoad {
+  const uint8_t* words;
+  ZORNA_AVX512 __m512i operator()(int i) const {
+    return sixteen_words(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + 2 * i)));
   }
-  const int left = n - i;
-  if (left == 0) return;
-  const ThirtyTwo t = texels_of<Rgb565>(words_at(words + 2 * i, left));
-  const auto lanes = [](int count) { return static_cast<__mmask16>(count >= 16 ? 0xFFFF : (1u << count) - 1); };
-  masked_block<NeedDst>(dst + i, lanes(left), t.low, block);
-  if (left > 16) masked_block<NeedDst>(dst + i + 16, lanes(left - 16), t.high, block);
+  ZORNA_AVX512 __m512i operator()(int i, __mmask16 lanes) const {
+    return sixteen_words(_mm512_castsi512_si256(_mm512_maskz_loadu_epi16(lanes, words + 2 * i)));
+  }
+};
+
+// A row drawn from its words: each channel of a word has 32 values (64
+// for R5G6B5's green), so its shaded value is looked up in a table of them
+// (vpermt2ps picks by the low five bits of the shifted word) instead of
+// being widened, converted and multiplied. Each entry is made by the same
+// multiply the converted texel would get, so the products are the same.
+struct Table {
+  __m512 low, high;  // entries 0-15 and 16-31
+  ZORNA_AVX512 __m512 operator[](__m512i index) const { return _mm512_permutex2var_ps(low, index, high); }
+};
+
+// The values e(i) << shift times the factor, where e widens a channel of
+// `bits` bits to a byte.
+ZORNA_AVX512_INLINE __m512 entries(int bits, __m512i i, int shift, __m512 factor) {
+  const __m512i byte = bits == 5 ? widen5(i) : widen6(i);
+  return _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_slli_epi32(byte, shift)), factor);
+}
+
+// The table of entries for i = first to first + 31.
+ZORNA_AVX512_INLINE Table products(int bits, int first, int shift, __m512 factor) {
+  const __m512i i = _mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                     _mm512_set1_epi32(first));
+  return {entries(bits, i, shift, factor), entries(bits, _mm512_add_epi32(i, _mm512_set1_epi32(16)), shift, factor)};
+}
+
+template <bool Rgb565>
+struct FromWords {
+  Table r, g, g_high, b;  // g_high: R5G6B5's green values 32-63
+  ZORNA_AVX512 explicit FromWords(const Channels& f)
+      : r(products(5, 0, 16, f.r)),
+        g(products(Rgb565 ? 6 : 5, 0, 8, f.g)),
+        g_high(Rgb565 ? products(6, 32, 8, f.g) : g),
+        b(products(5, 0, 0, f.b)) {}
+  ZORNA_AVX512 Channels operator()(__m512i w) const {
+    const __m512i gi = _mm512_srli_epi32(w, 5);
+    const __m512 green =
+        Rgb565 ? _mm512_mask_mov_ps(g[gi], _mm512_test_epi32_mask(w, _mm512_set1_epi32(0x400)), g_high[gi]) : g[gi];
+    return {r[_mm512_srli_epi32(w, Rgb565 ? 11 : 10)], green, b[w]};
+  }
+  // R5G6B5 has no transparent texels.
+  ZORNA_AVX512 static __mmask16 opaque(__m512i w) {
+    return Rgb565 ? __mmask16(0xFFFF) : _mm512_test_epi32_mask(w, _mm512_set1_epi32(0x8000));
+  }
+};
+
+template <bool Rgb565, bool Masked>
+ZORNA_AVX512 void replace_words(uint32_t* dst, const uint8_t* words, int n, const SpanOp& op) {
+  each_block<Masked>(dst, n, WordLoad{words},
+                     ReplaceBlock<Masked, FromWords<Rgb565>>{FromWords<Rgb565>(factors(op.ca[0], op.ca[1], op.ca[2]))});
 }
 
 template <bool Rgb565, bool Masked>
-ZORNA_AVX512BW void replace_words(uint32_t* dst, const uint8_t* words, int n, const SpanOp& op) {
-  each_word_block<Rgb565, Masked>(dst, words, n, ReplaceBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2])});
-}
-
-template <bool Rgb565, bool Masked>
-ZORNA_AVX512BW void blend_words(uint32_t* dst, const uint8_t* words, int n, const SpanOp& op) {
-  each_word_block<Rgb565, true>(dst, words, n,
-                                BlendBlock<Masked>{factors(op.ca[0], op.ca[1], op.ca[2]), factors(op.k, op.k, op.k)});
+ZORNA_AVX512 void blend_words(uint32_t* dst, const uint8_t* words, int n, const SpanOp& op) {
+  each_block<true>(dst, n, WordLoad{words},
+                   BlendBlock<Masked, FromWords<Rgb565>>{FromWords<Rgb565>(factors(op.ca[0], op.ca[1], op.ca[2])),
+                                                         factors(op.k, op.k, op.k)});
 }
 
 template <bool Rgb565>
