@@ -81,7 +81,7 @@ std::vector<Frame> frames() {
   };
 }
 
-std::vector<uint32_t> back_buffer() { return bm->pixels; }
+std::vector<uint32_t> back_buffer() { return {bm->pixels.begin(), bm->pixels.end()}; }
 
 struct Difference {
   int max = 0;         // largest channel difference
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
                   d[0].pixels, d[0].over_one, d[1].max, d[1].pixels, d[1].over_one, t_ours * 1e3, t_mesa * 1e3,
                   t_mesa / t_ours);
       // The next frame starts from this one, as the program's would.
-      bm->pixels = ours;
+      bm->pixels.assign(ours.begin(), ours.end());
     }
     std::printf("%-24s %6s | %21s | %21s | %8.3f %8.3f %9.2f\n", "all frames", "", "", "", ours_total * 1e3,
                 mesa_total * 1e3, mesa_total / ours_total);

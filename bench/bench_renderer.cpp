@@ -46,7 +46,7 @@ struct Texture {
   // As many bytes a texel as the renderer reads: format 3 from the 32-bit
   // copy made at its first draw, format 2 from the image.
   uint32_t texel_bytes() const { return format == W3D_R5G6B5 ? 4 : 2; }
-  std::vector<uint8_t> floor_source;
+  std::vector<uint8_t, LineAligned<uint8_t>> floor_source;  // on a line, as the copies are
   W3D_Texture* handle = nullptr;
 };
 
@@ -91,7 +91,7 @@ Texture text_texture(uint32_t width, uint32_t seed) {
 }
 
 struct Frame {
-  BitMap bm{640, 480, 32, std::vector<uint32_t>(640 * 480, 0x203040)};
+  BitMap bm{640, 480, 32, Pixels(640 * 480, 0x203040)};
   W3D_Context* context = nullptr;
   std::vector<Texture> textures;
   std::vector<Quad> quads;

@@ -96,7 +96,10 @@ class ClipFrames : public NavTest {
     return wrong;
   }
 
-  Frame frame_on_view() const { return window->RPort->bitmap->pixels; }
+  Frame frame_on_view() const {
+    const Pixels& pixels = window->RPort->bitmap->pixels;
+    return {pixels.begin(), pixels.end()};
+  }
 };
 
 TEST_F(ClipFrames, FirstFrameAfterAClipShowsTheDrawing) {

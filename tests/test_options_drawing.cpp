@@ -133,7 +133,7 @@ bool ghost_dot(int x, int y) { return x % 4 == (y % 2 ? 0 : 2); }
 // an AHI entry again takes them away.
 TEST(OptionsDrawing, DisabledCycleIsGhosted) {
   OptionsWindow w;
-  const std::vector<uint32_t> before = w.pixels();
+  const Pixels before = w.pixels();
   click(200, 60, IEQUALIFIER_LSHIFT);
   ASSERT_TRUE(Project0Gadgets[2]->disabled);
   int wrong = 0;
@@ -153,7 +153,7 @@ TEST(OptionsDrawing, DisabledCycleIsGhosted) {
 // it looks as before.
 TEST(OptionsDrawing, HeldButtonIsRecessedAndBlue) {
   OptionsWindow w;
-  const std::vector<uint32_t> before = w.pixels();
+  const Pixels before = w.pixels();
   ASSERT_EQ(platform::gadget_press(Project0Wnd, 150, 160, 0), platform::Press::kGadget);
   EXPECT_EQ(w.pixel(kRun.l, kRun.t), kBlack);
   EXPECT_EQ(w.pixel(kRun.l + kRun.w - 1, kRun.t + kRun.h - 1), kWhite);

@@ -169,7 +169,7 @@ TEST_P(Clipping, ChangesOnlyTheClippedPixels) {
     call.region ? W3D_SetDrawRegion(canvas.context, &canvas.bm, 0, &call.rect)
                 : W3D_SetScissor(canvas.context, &call.rect);
   W3D_SetState(canvas.context, W3D_SCISSOR, c.scissor_on ? W3D_ENABLE : W3D_DISABLE);
-  const std::vector<uint32_t> before = canvas.bm.pixels;
+  const Pixels before = canvas.bm.pixels;
   W3D_Texture* t = canvas.texture(W3D_R5G6B5, 16, 16, [](uint32_t, uint32_t) { return 0xFFFF; });
   canvas.draw(t, -30, -20, 700, 910, 0, 0, 730, 930);
   const Canvas::Box b = canvas.changed(before);
@@ -227,7 +227,7 @@ TEST_P(TexelMapping, TakesTheTexelUnderEachPixelCentre) {
   const MappingCase& c = GetParam();
   Canvas canvas;
   canvas.fill(0x00FF00);  // green marks untouched pixels: the texture has none
-  const std::vector<uint32_t> before = canvas.bm.pixels;
+  const Pixels before = canvas.bm.pixels;
   W3D_Texture* t = canvas.texture(W3D_R5G6B5, c.size, c.size, coords);
   canvas.draw(t, c.xl, c.yt, c.xr, c.yb, c.ul, c.vt, c.ur, c.vb);
   const Canvas::Box b = canvas.changed(before);
@@ -287,7 +287,7 @@ TEST(Renderer, OpaqueTexelsInsideTransparentRowsKeepTheirPlace) {
 // from its words instead, with the same pixels. At colour 0, then in place,
 // stretched, wrapped, blended and opaque.
 TEST(Renderer, OpaquePictureWithoutRoomForItsCopyDrawsTheSame) {
-  std::vector<uint32_t> frames[2];
+  Pixels frames[2];
   for (bool short_of_memory : {false, true}) {
     Canvas canvas;
     canvas.fill(0x336699);
@@ -309,7 +309,7 @@ TEST(Renderer, OpaquePictureWithoutRoomForItsCopyDrawsTheSame) {
 
 TEST(Renderer, EmptyAndDegenerateRectanglesDrawNothing) {
   Canvas canvas;
-  const std::vector<uint32_t> before = canvas.bm.pixels;
+  const Pixels before = canvas.bm.pixels;
   W3D_Texture* t = canvas.texture(W3D_R5G6B5, 16, 16, [](uint32_t, uint32_t) { return 0xFFFF; });
   EXPECT_EQ(canvas.draw(t, 10, 10, 10, 20, 0, 0, 0, 10), uint32_t(W3D_SUCCESS));       // no width
   EXPECT_EQ(canvas.draw(t, 10.6f, 10, 10.9f, 20, 0, 0, 1, 10), uint32_t(W3D_SUCCESS));  // no centre inside
@@ -321,7 +321,7 @@ TEST(Renderer, WhatWasDrawnStaysUntilDrawnOver) {
   Canvas canvas;
   canvas.fill(0x123456);
   W3D_ClearDrawRegion(canvas.context, 0);
-  EXPECT_EQ(canvas.changed(std::vector<uint32_t>(640 * 480, 0)).count, 0);  // black after the clear
+  EXPECT_EQ(canvas.changed(Pixels(640 * 480, 0)).count, 0);  // black after the clear
 
   W3D_Texture* white = canvas.texture(W3D_R5G6B5, 16, 16, [](uint32_t, uint32_t) { return 0xFFFF; });
   W3D_Texture* red5 = canvas.texture(W3D_R5G6B5, 16, 16, [](uint32_t, uint32_t) { return 0xF800; });

@@ -65,7 +65,7 @@ class ContextCreation : public ::testing::TestWithParam<ContextCase> {};
 TEST_P(ContextCreation, ReturnsTheCode) {
   const ContextCase& c = GetParam();
   FaultGuard fault(c.faults);
-  BitMap bm{c.width, c.height, c.depth, std::vector<uint32_t>(c.pixels, 0)};
+  BitMap bm{c.width, c.height, c.depth, Pixels(c.pixels, 0)};
   int32_t error = 12345;
   W3D_Context* context = W3D_CreateContext(&error, c.null_bitmap ? nullptr : &bm, c.yoffset, 2, true);
   EXPECT_EQ(error, c.code);
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Renderer, ContextCreation, ::testing::ValuesIn(kContext
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RendererContext, DrawsBelowItsYOffset) {
-  BitMap bm{16, 8, 32, std::vector<uint32_t>(16 * 8, 0)};
+  BitMap bm{16, 8, 32, Pixels(16 * 8, 0)};
   int32_t error = 1;
   W3D_Context* context = W3D_CreateContext(&error, &bm, 3, 2, true);
   ASSERT_NE(context, nullptr);
@@ -160,7 +160,7 @@ TEST(RendererTextures, NeedAContext) {
 TEST(RendererStrips, BadStripsChangeNothing) {
   Canvas canvas;
   W3D_Texture* t = canvas.texture(W3D_R5G6B5, 4, 4, [](uint32_t, uint32_t) { return 0xFFFF; });
-  const std::vector<uint32_t> before = canvas.bm.pixels;
+  const Pixels before = canvas.bm.pixels;
   canvas.draw(t, 0, 0, 4, 4, 0, 0, 4, 4);
   canvas.bm.pixels = before;
 
@@ -206,7 +206,7 @@ TEST(RendererStates, ClearFillsTheWholeAreaWhateverTheClip) {
   W3D_SetDrawRegion(canvas.context, &canvas.bm, 0, &region);
   const W3D_Scissor band{0, 50, 640, 370};
   W3D_SetScissor(canvas.context, &band);
-  const std::vector<uint32_t> before = canvas.bm.pixels;
+  const Pixels before = canvas.bm.pixels;
   W3D_ClearDrawRegion(canvas.context, 0xFF000000u | 0x0000FF);
   const Canvas::Box b = canvas.changed(before);
   EXPECT_EQ(b.count, 640 * 480);

@@ -243,7 +243,7 @@ TEST_P(RendererPaths, FramesEqualThePlainLoops) {
     canvas.draw_strip(masked);
     return canvas.bm.pixels;
   };
-  std::vector<uint32_t> want;
+  zorna::Pixels want;
   on_portable([&] { want = frame(); });
   EXPECT_TRUE(frame() == want);
 }

@@ -131,7 +131,7 @@ void draw_scene(Canvas& c, const Scene& s) {
   W3D_SetState(c.context, W3D_BLENDING, W3D_ENABLE);
 }
 
-std::vector<uint32_t> frame_on(int threads, int band) {
+Pixels frame_on(int threads, int band) {
   Sharing sharing({threads, 1, band});
   Canvas c;
   const Scene s(c);
@@ -140,17 +140,17 @@ std::vector<uint32_t> frame_on(int threads, int band) {
   return c.bm.pixels;
 }
 
-size_t first_difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+size_t first_difference(const Pixels& a, const Pixels& b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i]) return i;
   return a.size();
 }
 
 TEST(DrawThreads, FramesAreTheSameOnAnyNumberOfThreads) {
-  const std::vector<uint32_t> one = frame_on(1, 0);
+  const Pixels one = frame_on(1, 0);
   for (int threads : {2, 3, 4})
     for (int band : {1, 5, 0}) {
-      const std::vector<uint32_t> shared = frame_on(threads, band);
+      const Pixels shared = frame_on(threads, band);
       const size_t at = first_difference(one, shared);
       EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band << ": first difference at (" << at % 640
                                 << ", " << at / 640 << ")";
@@ -160,12 +160,12 @@ TEST(DrawThreads, FramesAreTheSameOnAnyNumberOfThreads) {
 // Two threads drawing at once, each into a context of its own: one shares
 // its rows, the other draws alone meanwhile; both frames as on one thread.
 TEST(DrawThreads, TwoContextsDrawingAtOnceKeepTheirFrames) {
-  const std::vector<uint32_t> one = frame_on(1, 0);
+  const Pixels one = frame_on(1, 0);
   Sharing sharing({4, 1, 3});
   Canvas a, b;
   const Scene sa(a), sb(b);
-  std::vector<uint32_t> frames[2];
-  auto draw_many = [&one](Canvas& c, const Scene& s, std::vector<uint32_t>& last) {
+  Pixels frames[2];
+  auto draw_many = [&one](Canvas& c, const Scene& s, Pixels& last) {
     for (int n = 0; n < 5; ++n) {
       fill_start(c);
       draw_scene(c, s);

@@ -1,17 +1,39 @@
 // Bitmaps, drawing ports and display waits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace zorna {
+
+// Memory starting on a 64-byte cache line: the renderer's row kernels load
+// and store 64 bytes at a time, and a row starting on a line then costs
+// none of them a second line.
+template <class T>
+struct LineAligned {
+  using value_type = T;
+  static constexpr std::align_val_t kLine{64};
+  LineAligned() = default;
+  template <class U>
+  LineAligned(const LineAligned<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, kLine); }
+  template <class U>
+  bool operator==(const LineAligned<U>&) const {
+    return true;
+  }
+};
+
+using Pixels = std::vector<uint32_t, LineAligned<uint32_t>>;
 
 // A bitmap of 32-bit pixels 0x00RRGGBB, rows top to bottom.
 struct BitMap {
   int32_t width = 0;
   int32_t height = 0;
   int32_t depth = 0;
-  std::vector<uint32_t> pixels;
+  Pixels pixels;
 };
 
 struct RastPort {

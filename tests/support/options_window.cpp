@@ -41,7 +41,7 @@ OptionsWindow::~OptionsWindow() {
   platform::stop_headless_for_tests();
 }
 
-const std::vector<uint32_t>& OptionsWindow::pixels() const { return Project0Wnd->RPort->bitmap->pixels; }
+const Pixels& OptionsWindow::pixels() const { return Project0Wnd->RPort->bitmap->pixels; }
 
 uint32_t OptionsWindow::pixel(int x, int y) const {
   return pixels()[static_cast<std::size_t>(y) * Project0Wnd->RPort->bitmap->width + x];

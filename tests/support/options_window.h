@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "support/temp_dir.h"
 
 namespace zorna::test {
@@ -36,7 +37,7 @@ class OptionsWindow {
   OptionsWindow& operator=(const OptionsWindow&) = delete;
 
   uint32_t pixel(int x, int y) const;
-  const std::vector<uint32_t>& pixels() const;
+  const Pixels& pixels() const;
 
   struct Posted {
     uint32_t cls;

@@ -34,7 +34,7 @@ inline int expected_channel(int texel8, double colour, double alpha, int dest) {
 }
 
 struct Canvas {
-  BitMap bm{640, 480, 32, std::vector<uint32_t>(640 * 480, 0)};
+  BitMap bm{640, 480, 32, Pixels(640 * 480, 0)};
   W3D_Context* context = nullptr;
   std::list<std::vector<uint8_t>> images;  // outlive their textures
   W3D_Vertex vertices[4];
@@ -107,7 +107,7 @@ struct Canvas {
     int x0 = 640, y0 = 480, x1 = 0, y1 = 0;
     int count = 0;
   };
-  Box changed(const std::vector<uint32_t>& before) const {
+  Box changed(const Pixels& before) const {
     Box b;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)

@@ -11,6 +11,12 @@ void* mem_alloc(std::size_t size) {
   return std::malloc(size ? size : 1);
 }
 
+void* mem_alloc_lines(std::size_t size) {
+  if (platform::fault_next_alloc()) return nullptr;
+  constexpr std::size_t kLine = 64;
+  return std::aligned_alloc(kLine, (size + kLine - 1) / kLine * kLine + (size ? 0 : kLine));
+}
+
 // calloc: fresh pages from the system come cleared and are not written again.
 void* mem_alloc_clear(std::size_t size) {
   if (platform::fault_next_alloc()) return nullptr;

@@ -134,7 +134,7 @@ struct TexelRows {
 void copy_on_draw(W3D_Texture& tex, bool reads_texels) {
   if (tex.format != W3D_R5G6B5) return;
   if (!tex.texels) {
-    tex.texels.reset(static_cast<uint32_t*>(mem_alloc(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
+    tex.texels.reset(static_cast<uint32_t*>(mem_alloc_lines(sizeof(uint32_t) * size_t(tex.width) * tex.height)));
     tex.texels_converted = false;
   }
   if (tex.texels && reads_texels && !tex.texels_converted) {

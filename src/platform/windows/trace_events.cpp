@@ -49,7 +49,8 @@ void trace_present(const char* fn) {
   {
     std::lock_guard<std::mutex> g(g_lock);
     if (g_frames_wanted > 0 && g_presented) {
-      g_frames.push_back(g_presented->RPort->bitmap->pixels);
+      const Pixels& pixels = g_presented->RPort->bitmap->pixels;
+      g_frames.emplace_back(pixels.begin(), pixels.end());
       --g_frames_wanted;
     }
   }
