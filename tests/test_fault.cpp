@@ -1,7 +1,9 @@
 // Parsing of the ZORNA_FAULT list and the counters it drives.
 #include <gtest/gtest.h>
+#include <cstdint>
 
 #include "platform/base/fault.h"
+#include "platform/memory.h"
 
 using namespace zorna::platform;
 
@@ -56,3 +58,23 @@ TEST(Faults, RejectsUnknownAndMalformedEntries) {
 }
 
 }  // namespace
+
+// Buffers on a cache line: every size starts on one, a size that cannot be
+// rounded up to whole lines fails instead of wrapping, and the allocation
+// counts for alloc:N like any other.
+TEST(Faults, LineAllocationsStartOnALineAndCount) {
+  FaultGuard guard;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65},
+                           std::size_t{256 * 256 * 4 + 3}}) {
+    void* p = zorna::mem_alloc_lines(size);
+    ASSERT_NE(p, nullptr) << size;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u) << size;
+    zorna::mem_free(p);
+  }
+  EXPECT_EQ(zorna::mem_alloc_lines(SIZE_MAX - 10), nullptr);
+  ASSERT_TRUE(parse_faults("alloc:2", nullptr));
+  void* first = zorna::mem_alloc_lines(16);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(zorna::mem_alloc_lines(16), nullptr);
+  zorna::mem_free(first);
+}

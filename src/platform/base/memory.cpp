@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/base/fault.h"
@@ -11,10 +13,12 @@ void* mem_alloc(std::size_t size) {
   return std::malloc(size ? size : 1);
 }
 
+// aligned_alloc wants a whole number of lines.
 void* mem_alloc_lines(std::size_t size) {
   if (platform::fault_next_alloc()) return nullptr;
   constexpr std::size_t kLine = 64;
-  return std::aligned_alloc(kLine, (size + kLine - 1) / kLine * kLine + (size ? 0 : kLine));
+  if (size > SIZE_MAX - kLine) return nullptr;
+  return std::aligned_alloc(kLine, std::max<std::size_t>(1, (size + kLine - 1) / kLine) * kLine);
 }
 
 // calloc: fresh pages from the system come cleared and are not written again.
