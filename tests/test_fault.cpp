@@ -69,12 +69,14 @@ TEST(Faults, LineAllocationsStartOnALineAndCount) {
     void* p = zorna::mem_alloc_lines(size);
     ASSERT_NE(p, nullptr) << size;
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u) << size;
-    zorna::mem_free(p);
+    if (size) static_cast<unsigned char*>(p)[size - 1] = 1;  // the whole size is there
+    zorna::mem_free_lines(p);
   }
   EXPECT_EQ(zorna::mem_alloc_lines(SIZE_MAX - 10), nullptr);
   ASSERT_TRUE(parse_faults("alloc:2", nullptr));
   void* first = zorna::mem_alloc_lines(16);
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(zorna::mem_alloc_lines(16), nullptr);
-  zorna::mem_free(first);
+  zorna::mem_free_lines(first);
+  zorna::mem_free_lines(nullptr);
 }

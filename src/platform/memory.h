@@ -10,8 +10,9 @@ namespace zorna {
 // A buffer of size bytes (uninitialised), or null when the allocation fails.
 void* mem_alloc(std::size_t size);
 // The same, starting on a 64-byte cache line (for rows that the renderer
-// reads 64 bytes at a time).
+// reads 64 bytes at a time); freed by mem_free_lines.
 void* mem_alloc_lines(std::size_t size);
+void mem_free_lines(void* p);
 // A zero-filled buffer, or null.
 void* mem_alloc_clear(std::size_t size);
 // Frees a buffer from mem_alloc; null is allowed.

@@ -1,6 +1,5 @@
 #include "platform/memory.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,12 +12,24 @@ void* mem_alloc(std::size_t size) {
   return std::malloc(size ? size : 1);
 }
 
-// aligned_alloc wants a whole number of lines.
+// A block on a line inside a plain one 64 bytes longer; the byte before it
+// says how far in it starts. (glibc's memalign frees the ends it splits off,
+// and the start then touched a fresh page each time.)
 void* mem_alloc_lines(std::size_t size) {
   if (platform::fault_next_alloc()) return nullptr;
   constexpr std::size_t kLine = 64;
   if (size > SIZE_MAX - kLine) return nullptr;
-  return std::aligned_alloc(kLine, std::max<std::size_t>(1, (size + kLine - 1) / kLine) * kLine);
+  auto* raw = static_cast<unsigned char*>(std::malloc(size + kLine));
+  if (!raw) return nullptr;
+  const std::size_t in = kLine - reinterpret_cast<std::uintptr_t>(raw) % kLine;  // 1 to 64
+  raw[in - 1] = static_cast<unsigned char>(in);
+  return raw + in;
+}
+
+void mem_free_lines(void* p) {
+  if (!p) return;
+  auto* block = static_cast<unsigned char*>(p);
+  std::free(block - block[-1]);
 }
 
 // calloc: fresh pages from the system come cleared and are not written again.

@@ -251,7 +251,7 @@ size_t fit_slots(W3D_Context* c, int n, int parts) {
 
 }  // namespace
 
-void W3D_Texture::FreeCopy::operator()(uint32_t* p) const { mem_free(p); }
+void W3D_Texture::FreeCopy::operator()(uint32_t* p) const { mem_free_lines(p); }
 
 uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   if (!c || !strip || strip->vertexcount != 4 || !strip->v || !strip->tex) return W3D_ILLEGALINPUT;
