@@ -7,7 +7,8 @@
 //   Backdrop/blended   the same at alpha 0.5
 //   View               the backdrop right of the menu (460 x 480, alpha
 //                      0.99), three format-2 article strips of 440 x 256
-//                      clipped to the text band, the 11 x 368 scroll bar
+//                      clipped to the text band, the 11 x 368 scroll bar,
+//                      each strip and the bar locked on their own
 //   OnSse2/...         the same frames on the SSE2 kernels
 //   OnAvx2/...         the same frames on the AVX2 kernels (the frames
 //                      without a prefix take AVX-512 where it is there)
@@ -17,6 +18,7 @@
 //   View/after_pause   the view frame drawn 2 ms after the last, as a frame
 //                      of the running program is (20 ms apart): the workers
 //                      have gone to sleep and wake as the frame is drawn
+//                      (also on the AVX2 kernels, which share their rows)
 //
 // Counters: best_ns and floor_ns are the fastest frame and floor copy of the
 // run, x_floor their ratio, ns_px best_ns per drawn pixel. The floor is a
@@ -95,6 +97,9 @@ struct Frame {
   W3D_Context* context = nullptr;
   std::vector<Texture> textures;
   std::vector<Quad> quads;
+  // The quads that start a lock of their own, as the program locks around
+  // each group it draws; the frame is finished at the end, as it presents.
+  std::vector<size_t> groups;
   W3D_Vertex vertices[4];
   W3D_Triangles strip;
 
@@ -125,6 +130,10 @@ struct Frame {
   void draw() {
     W3D_LockHardware(context);
     for (const Quad& q : quads) {
+      if (std::find(groups.begin(), groups.end(), size_t(&q - quads.data())) != groups.end()) {
+        W3D_UnLockHardware(context);
+        W3D_LockHardware(context);
+      }
       W3D_SetScissor(context, &q.scissor);
       const float corner[4][4] = {
           {q.xl, q.yt, q.ul, q.vt}, {q.xr, q.yt, q.ur, q.vt}, {q.xl, q.yb, q.ul, q.vb}, {q.xr, q.yb, q.ur, q.vb}};
@@ -143,6 +152,8 @@ struct Frame {
       W3D_DrawTriStrip(context, &strip);
     }
     W3D_UnLockHardware(context);
+    W3D_FlushFrame(context);
+    W3D_WaitIdle(context);
   }
 
   // The memory floor: each quad's visible rows copied from its texel rows
@@ -203,12 +214,14 @@ void add_backdrop(Frame& f, float left, float alpha) {
 void add_view(Frame& f) {
   add_backdrop(f, 180, 0.99f);
   for (int i = 0; i < 3; ++i) {
+    f.groups.push_back(f.quads.size());
     const float y = -156.0f + 256.0f * float(i);
     int left = f.add(text_texture(256, uint32_t(100 + i)));
     int right = f.add(text_texture(256, uint32_t(200 + i)));
     f.quads.push_back({185, y, 441, y + 256, 0, 0, 256, 256, 0.99f, 0.99f, left, kTextBand});
     f.quads.push_back({441, y, 625, y + 256, 0, 0, 184, 256, 0.99f, 0.99f, right, kTextBand});
   }
+  f.groups.push_back(f.quads.size());
   int bar = f.add(opaque_texture(16, 16, 300));
   f.quads.push_back({629, 51, 640, 419, 0, 0, 11, 368, 0.99f, 0.99f, bar, kTextBand});
 }
@@ -316,6 +329,7 @@ BENCHMARK_CAPTURE(OneThread, Backdrop/opaque, Opaque)->UseManualTime()->Unit(ben
 BENCHMARK_CAPTURE(OneThread, Backdrop/blended, Blended)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OneThread, View, View)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ViewAfterPause)->Name("View/after_pause")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OnAvx2, View/after_pause, ViewAfterPause)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The kernel path the frames without a prefix are drawn on, and the most
 // threads a draw's rows are shared among.

@@ -89,6 +89,7 @@ class ClipFrames : public NavTest {
     SwitchDisplay(context, screen);
     W3D_SetScissor(context, &s);
     draw_current_text();
+    W3D_WaitIdle(context);
     int wrong = 0;
     for (int py = band.y; py < band.y + band.height; ++py)
       for (int px = band.x; px < band.x + band.width; ++px)

@@ -98,6 +98,7 @@ TEST_F(Lists, FadeOutLeavesTheBackdrop) {
     EXPECT_EQ(platform::present_count() - before, 48 + 1);
     EXPECT_NEAR(alpha, 0.05f - 0.02f, 1e-6);  // the level after the last frame's
     // clear_for_text at 0.99 over 0.99 of itself: the backdrop within 3.
+    W3D_WaitIdle(context);
     for (const Spot& spot : std::vector<Spot>{{300, 200, kNavig, 300, 200}, {600, 400, kNavig, 600, 400}}) {
       const uint32_t got = bm->pixels[static_cast<size_t>(spot.y) * bm->width + spot.x];
       const auto want = texel_channels(kNavig, fixture_picture(kNavig).word(spot.u, spot.v));

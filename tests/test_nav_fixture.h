@@ -98,7 +98,12 @@ inline std::array<int, 3> texel_channels(const std::string& file, uint16_t w) {
   return {widen5(w >> 11 & 31), (w >> 5 & 63) << 2 | (w >> 9 & 3), widen5(w & 31)};
 }
 
-inline void clear_back_buffer() { std::fill(bm->pixels.begin(), bm->pixels.end(), 0u); }
+// (Draws still waiting in the renderer are finished first, as before any
+// look at the back buffer.)
+inline void clear_back_buffer() {
+  W3D_WaitIdle(context);
+  std::fill(bm->pixels.begin(), bm->pixels.end(), 0u);
+}
 
 // A black back buffer to draw on, clipped to r.
 inline void draw_on_black(const ClipRect& r) {
@@ -109,6 +114,7 @@ inline void draw_on_black(const ClipRect& r) {
 // Each spot of the back buffer against its texel drawn at colour x alpha
 // over black (within `near` per channel); transparent texels leave black.
 inline void expect_spots(const std::vector<Spot>& spots, float colour, float alpha, int near = 1) {
+  W3D_WaitIdle(context);
   for (const Spot& s : spots) {
     const uint32_t got = bm->pixels[static_cast<size_t>(s.y) * bm->width + s.x];
     std::array<int, 3> want{0, 0, 0};

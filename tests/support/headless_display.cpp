@@ -33,6 +33,7 @@ HeadlessDisplay::~HeadlessDisplay() {
 }
 
 uint32_t HeadlessDisplay::back(int px, int py) const {
+  W3D_WaitIdle(context);  // the draws made so far, finished
   return bm->pixels[static_cast<size_t>(py) * bm->width + px];
 }
 

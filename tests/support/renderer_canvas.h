@@ -99,6 +99,7 @@ struct Canvas {
     W3D_LockHardware(context);
     const uint32_t result = W3D_DrawTriStrip(context, &strip);
     W3D_UnLockHardware(context);
+    W3D_WaitIdle(context);
     return result;
   }
 

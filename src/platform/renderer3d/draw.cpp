@@ -9,11 +9,17 @@
 #include "platform/graphics.h"
 #include "platform/memory.h"
 #include "platform/renderer3d/objects.h"
+#include "platform/renderer3d/row_draw.h"
 #include "platform/renderer3d/rows.h"
 #include "platform/renderer3d/span.h"
 
 namespace zorna {
 namespace {
+
+using w3d::Axis;
+using w3d::RowDraw;
+using w3d::TexelRows;
+using w3d::wrap;
 
 // Pixel bounds [x0, x1) x [y0, y1) of the draw area.
 struct Bounds {
@@ -34,42 +40,6 @@ void pixel_range(double lo, double hi, int64_t b0, int64_t b1, int* first, int* 
   *first = static_cast<int>(f);
   *end = std::max(*first, static_cast<int>(e));
 }
-
-// The texel index at coordinate c of a texture side of `size` texels (a
-// power of two): floor(c) wrapped into 0..size-1. Exact for any finite c:
-// beyond 2^62 c is a multiple of every texture size.
-uint32_t wrap(double c, uint32_t size) {
-  if (!(std::fabs(c) < 0x1p62)) return 0;
-  int64_t i = static_cast<int64_t>(c);
-  if (double(i) > c) --i;
-  return static_cast<uint32_t>(static_cast<uint64_t>(i) & (size - 1));
-}
-
-// Linear texel coordinate at pixel centre p along one side:
-// t0 + (p + 0.5 - e0) * (t1 - t0) / (e1 - e0).
-struct Axis {
-  double e0, t0, scale;
-  Axis(float edge0, float edge1, float tex0, float tex1)
-      : e0(edge0), t0(tex0), scale((double(tex1) - tex0) / (double(edge1) - edge0)) {}
-  double at(int p) const { return t0 + (p + 0.5 - e0) * scale; }
-
-  // Where the side maps one texel to one pixel, floor(at(p)) for the n
-  // pixels from p0 on is first + 0, 1, 2 ...: true with *first set when
-  // that holds. With the edges, texel coordinates and pixels below 2^20 in
-  // size, at(p) is t0 + p + 0.5 - e0 within 2^-31 (two roundings in double),
-  // so at(p0 + i) is at(p0) + i within 2^-30, and the floors step by one
-  // as long as at(p0) keeps 2^-20 away from an integer. Nearer than that,
-  // or off this range, each pixel's coordinate is computed on its own.
-  bool unit_steps(int p0, int n, int64_t* first) const {
-    constexpr double kRange = 0x1p20, kMargin = 0x1p-20;
-    if (scale != 1.0 || !(std::fabs(e0) < kRange && std::fabs(t0) < kRange)) return false;
-    if (std::abs(int64_t(p0)) + n >= int64_t(kRange)) return false;
-    const double c = at(p0), f = std::floor(c);
-    if (c - f < kMargin || c - f > 1.0 - kMargin) return false;
-    *first = static_cast<int64_t>(f);
-    return true;
-  }
-};
 
 bool finite(const W3D_Vertex& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
@@ -111,23 +81,6 @@ bool texel_columns(const Axis& across, int px0, int n, uint32_t width, uint32_t*
   return contiguous;
 }
 
-// The texel row of each pixel row from py0 on: stepped by one where the
-// side maps one texel to one pixel, else computed for each row.
-struct TexelRows {
-  const Axis& down;
-  uint32_t height;
-  int py0;
-  bool stepped;
-  int64_t first = 0;
-  TexelRows(const Axis& d, uint32_t h, int p0, int n) : down(d), height(h), py0(p0) {
-    stepped = down.unit_steps(p0, n, &first);
-  }
-  uint32_t at(int py) const {
-    if (stepped) return static_cast<uint32_t>(static_cast<uint64_t>(first + (py - py0)) & (height - 1));
-    return wrap(down.at(py), height);
-  }
-};
-
 // Format 3's converted copy: its memory is asked for at each draw until it
 // is had (none when memory is short: the texture is then drawn from its
 // image), its texels converted at the first draw that reads them.
@@ -146,11 +99,11 @@ void copy_on_draw(W3D_Texture& tex, bool reads_texels) {
 // The texels under pixels [first, end) of a row, indexed from the span's
 // first pixel: the converted copy in place when the columns are
 // consecutive, else collected into `out` (converted from the image for a
-// texture without a copy).
-const uint32_t* row_texels(const W3D_Texture& tex, w3d::ExpandFn expand, const uint32_t* cols, uint32_t* out,
-                           uint32_t row, bool contiguous, int first, int end) {
-  if (tex.texels) {
-    const uint32_t* texels = tex.texels.get() + size_t(row) * tex.width;
+// texture without a copy, `copy` null).
+const uint32_t* row_texels(const W3D_Texture& tex, const uint32_t* copy, w3d::ExpandFn expand, const uint32_t* cols,
+                           uint32_t* out, uint32_t row, bool contiguous, int first, int end) {
+  if (copy) {
+    const uint32_t* texels = copy + size_t(row) * tex.width;
     if (contiguous) return texels + cols[0];
     for (int i = first; i < end; ++i) out[i] = texels[cols[i]];
     return out;
@@ -164,35 +117,17 @@ const uint32_t* row_texels(const W3D_Texture& tex, w3d::ExpandFn expand, const u
   return out;
 }
 
-// A draw's rows as each thread that draws some of them sees it: all of it
-// is only read, but the destination rows and the slot's gathered texels.
-struct RowDraw {
-  const W3D_Texture* tex;
-  const W3D_Vertex* v;
-  const TexelRows* rows;
-  const w3d::SpanOp* op;
-  w3d::SpanFn span;
-  w3d::WordsSpanFn words_span;  // a uniform row drawn straight from the image's words, or null
-  w3d::ExpandFn expand;
-  const uint32_t* cols;
-  uint32_t* scratch;  // gathered texels, scratch_stride apart for each slot
-  size_t scratch_stride;
-  uint32_t* drow0;  // pixel px0 of row py0
-  size_t stride;
-  int px0, py0, n;
-  bool blend, uniform, contiguous, reads_texels;
-  bool whole_rows;  // an opaque picture drawn with one shade from its copy, in place
-};
+}  // namespace
 
-// Rows py0 + [first, end) of a draw.
+namespace w3d {
+
 void draw_rows(const void* draw, int first, int end, int slot) {
   const RowDraw& d = *static_cast<const RowDraw*>(draw);
   const W3D_Texture& tex = *d.tex;
   const int n = d.n;
   if (d.whole_rows) {
     for (int r = first; r < end; ++r) {
-      const uint32_t* src =
-          d.reads_texels ? tex.texels.get() + size_t(d.rows->at(d.py0 + r)) * tex.width + d.cols[0] : nullptr;
+      const uint32_t* src = d.copy ? d.copy + size_t(d.rows->at(d.py0 + r)) * tex.width + d.cols[0] : nullptr;
       d.span(d.drow0 + size_t(r) * d.stride, src, n, *d.op);
     }
     return;
@@ -217,8 +152,9 @@ void draw_rows(const void* draw, int first, int end, int slot) {
       d.words_span(drow + from, words, to - from, *d.op);
       continue;
     }
-    const uint32_t* src =
-        d.reads_texels ? row_texels(tex, d.expand, d.cols, gathered, trow_index, d.contiguous, from, to) : nullptr;
+    const uint32_t* src = d.reads_texels
+                              ? row_texels(tex, d.copy, d.expand, d.cols, gathered, trow_index, d.contiguous, from, to)
+                              : nullptr;
     if (d.uniform) {
       if (d.span) d.span(drow + from, src ? src + from : nullptr, to - from, *d.op);
       continue;
@@ -234,9 +170,6 @@ void draw_rows(const void* draw, int first, int end, int slot) {
   }
 }
 
-// Room in the context's gathered scratch for `parts` slots of n texels
-// each, a cache line apart; the distance between slots, or 0 where the
-// memory cannot be had.
 size_t fit_slots(W3D_Context* c, int n, int parts) {
   const size_t stride = (size_t(n) + 15) & ~size_t(15);
   const size_t need = stride * size_t(parts - 1) + size_t(n);
@@ -249,7 +182,7 @@ size_t fit_slots(W3D_Context* c, int n, int parts) {
   return stride;
 }
 
-}  // namespace
+}  // namespace w3d
 
 void W3D_Texture::FreeCopy::operator()(uint32_t* p) const { mem_free_lines(p); }
 
@@ -279,10 +212,9 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   const bool contiguous = texel_columns(across, px0, n, tex.width, cols);
 
   const bool blend = (c->states & W3D_BLENDING) != 0;
-  const bool uniform = same_colour(v[0].color, v[1].color) && same_colour(v[0].color, v[2].color) &&
-                       same_colour(v[0].color, v[3].color);
-  const w3d::SpanOp op =
-      w3d::plan_span({tl.color.r, tl.color.g, tl.color.b, tl.color.a, blend}, tex.has_transparent);
+  const bool uniform =
+      same_colour(v[0].color, v[1].color) && same_colour(v[0].color, v[2].color) && same_colour(v[0].color, v[3].color);
+  const w3d::SpanOp op = w3d::plan_span({tl.color.r, tl.color.g, tl.color.b, tl.color.a, blend}, tex.has_transparent);
   if (uniform && op.kind == w3d::SpanKind::kNone) return W3D_SUCCESS;
   // At colour 0 over opaque texels the result is the destination's alone.
   const bool reads_texels = !(uniform && op.integer && op.steps.from_dest && !op.masked);
@@ -304,6 +236,7 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
       uniform && span && reads_texels && contiguous && !tex.texels ? w3d::words_span_kernel(op, tex.format) : nullptr;
   const size_t stride = static_cast<size_t>(bm.width);
   RowDraw d{.tex = &tex,
+            .copy = reads_texels ? tex.texels.get() : nullptr,
             .v = v,
             .rows = &rows,
             .op = &op,
@@ -331,13 +264,18 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   // thread's cache holds than it saves.
   const bool near_copy = op.integer || w3d::span_path() == w3d::SpanPath::kAvx512;
   const bool computes = !uniform || !near_copy;
+  const int top = py0 + c->yoffset;
+  // In a locked context the draw waits for the others of its frame (with
+  // a texture of its own: freeing a texture draws its owner's queue).
+  if (c->locked && tex.owner == c && w3d::queue_draw(c, d, rows, op, top, count, computes)) return W3D_SUCCESS;
+  w3d::draw_queued(c);
   int parts = computes ? w3d::row_parts(count, n) : 1;
   if (parts > 1) {
-    d.scratch_stride = fit_slots(c, n, parts);
+    d.scratch_stride = w3d::fit_slots(c, n, parts);
     d.scratch = c->gathered.data();
     if (d.scratch_stride == 0) parts = 1;
   }
-  w3d::draw_row_bands(py0 + c->yoffset, count, parts, draw_rows, &d);
+  w3d::draw_row_bands(top, count, parts, w3d::draw_rows, &d);
   return W3D_SUCCESS;
 }
 

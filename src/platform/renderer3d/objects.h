@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/w3d.h"
+#include "platform/renderer3d/row_draw.h"
 #include "platform/renderer3d/texels.h"
 
 namespace zorna {
@@ -53,6 +54,12 @@ struct W3D_Context {
   // pixel and a gathered texel row.
   std::vector<uint32_t> columns;
   std::vector<uint32_t> gathered;
+  // Draws made while the context is locked wait here until the frame is
+  // flushed (see queue.cpp): the draws, and the texel columns of those
+  // whose columns are not consecutive.
+  bool locked = false;
+  std::vector<w3d::QueuedDraw> queued;
+  std::vector<uint32_t> queued_columns;
 };
 
 namespace w3d {

@@ -138,6 +138,7 @@ W3D_Context* W3D_CreateContext(int32_t* error, BitMap* bitmap, int32_t yoffset, 
 
 void W3D_DestroyContext(W3D_Context* c) {
   if (!c) return;
+  w3d::draw_queued(c);
   while (c->textures) W3D_FreeTexObj(c, c->textures);
   delete c;
 }
@@ -158,6 +159,7 @@ uint32_t W3D_SetBlendMode(W3D_Context* c, uint32_t src, uint32_t dst) {
 uint32_t W3D_ClearDrawRegion(W3D_Context* c, uint32_t color) {
   if (!c) return W3D_ILLEGALINPUT;
   if (!w3d::valid_target(c->target, c->yoffset)) return W3D_ILLEGALBITMAP;
+  w3d::draw_queued(c);
   BitMap& bm = *c->target;
   uint32_t* const first = bm.pixels.data() + ptrdiff_t(c->yoffset) * bm.width;
   const size_t count = size_t(bm.height - c->yoffset) * size_t(bm.width);
@@ -180,16 +182,30 @@ uint32_t W3D_SetDrawRegion(W3D_Context* c, BitMap* bitmap, int32_t yoffset, cons
   if (!c) return W3D_ILLEGALINPUT;
   if (!w3d::valid_target(bitmap, yoffset)) return W3D_ILLEGALBITMAP;
   if (!w3d::fit_scratch(c, bitmap->width)) return W3D_NOMEMORY;
+  w3d::draw_queued(c);
   c->target = bitmap;
   c->yoffset = yoffset;
   c->scissor = r ? *r : W3D_Scissor{0, 0, uint32_t(bitmap->width), uint32_t(bitmap->height - yoffset)};
   return W3D_SUCCESS;
 }
 
-uint32_t W3D_LockHardware(W3D_Context* c) { return c ? W3D_SUCCESS : W3D_ILLEGALINPUT; }
-void W3D_UnLockHardware(W3D_Context*) {}
-uint32_t W3D_FlushFrame(W3D_Context* c) { return c ? W3D_SUCCESS : W3D_ILLEGALINPUT; }
-uint32_t W3D_WaitIdle(W3D_Context* c) { return c ? W3D_SUCCESS : W3D_ILLEGALINPUT; }
+// Draws made while the context is locked wait in its queue until the frame
+// is flushed or waited for; a draw made unlocked is drawn at once, after
+// those.
+uint32_t W3D_LockHardware(W3D_Context* c) {
+  if (!c) return W3D_ILLEGALINPUT;
+  c->locked = true;
+  return W3D_SUCCESS;
+}
+void W3D_UnLockHardware(W3D_Context* c) {
+  if (c) c->locked = false;
+}
+uint32_t W3D_FlushFrame(W3D_Context* c) {
+  if (!c) return W3D_ILLEGALINPUT;
+  w3d::draw_queued(c);
+  return W3D_SUCCESS;
+}
+uint32_t W3D_WaitIdle(W3D_Context* c) { return W3D_FlushFrame(c); }
 
 W3D_Texture* W3D_AllocTexObj(W3D_Context* c, int32_t* error, const void* image, uint32_t format, uint32_t width,
                              uint32_t height) {
@@ -202,6 +218,7 @@ W3D_Texture* W3D_AllocTexObj(W3D_Context* c, int32_t* error, const void* image, 
 
 void W3D_FreeTexObj(W3D_Context*, W3D_Texture* t) {
   if (!t) return;
+  if (t->owner) w3d::draw_queued(t->owner);
   unlink(t);
   delete t;
 }
