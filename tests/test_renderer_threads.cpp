@@ -1,11 +1,15 @@
 // A large draw's rows shared among threads: every row is drawn exactly
 // once, each as one thread draws it, so a frame is the same on any number
 // of threads, however the rows are cut into bands, and while another
-// thread draws into a context of its own.
+// thread draws into a context of its own. A frame's draws waiting in a
+// locked context are drawn together at the flush, to the same frame, and
+// before anything that reads or changes their target or textures.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -177,6 +181,102 @@ TEST(DrawThreads, TwoContextsDrawingAtOnceKeepTheirFrames) {
   draw_many(a, sa, frames[0]);
   other.join();
   for (const auto& f : frames) EXPECT_EQ(first_difference(one, f), one.size());
+}
+
+// The scene's draws left waiting in the locked context and finished by one
+// flush: the frame of the same draws finished one by one.
+Pixels queued_frame_on(int threads, int band) {
+  Sharing sharing({threads, 1, band});
+  Canvas c;
+  const Scene s(c);
+  fill_start(c);
+  c.finish_each = false;
+  draw_scene(c, s);
+  W3D_FlushFrame(c.context);
+  return c.bm.pixels;
+}
+
+TEST(DrawQueue, AFrameDrawnTogetherIsTheFrameOfItsDrawsOneByOne) {
+  const Pixels one = frame_on(1, 0);
+  for (int threads : {1, 2, 3, 4})
+    for (int band : {1, 5, 0}) {
+      const Pixels together = queued_frame_on(threads, band);
+      const size_t at = first_difference(one, together);
+      EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band << ": first difference at (" << at % 640
+                                << ", " << at / 640 << ")";
+    }
+}
+
+// A blended square waits in the locked context; then one step. Whatever
+// reads or changes the target, or frees the square's texture, draws the
+// square first; a draw made unlocked, or from another context's texture,
+// is drawn at once, after it. The reference draws each at once.
+TEST(DrawQueue, WhatTouchesTheTargetOrATextureDrawsTheWaitingDrawsFirst) {
+  Sharing sharing({4, 1, 0});
+  constexpr uint32_t kStart = 0x102030;
+  const auto words = [](uint32_t x, uint32_t y) { return uint16_t(x * 31 + y * 7919); };
+  const auto others = [](uint32_t x, uint32_t y) { return uint16_t(x * 97 + y * 13); };
+  using Step = std::function<void(Canvas& c, W3D_Texture* square, BitMap& other, Canvas& elsewhere)>;
+  struct Case {
+    const char* what;
+    Step step;            // on the canvas whose square waits
+    Step reference_step;  // what the reference then draws at once
+    bool waits;           // nothing is drawn until the frame is waited for
+  };
+  const Step none = [](Canvas&, W3D_Texture*, BitMap&, Canvas&) {};
+  const Step clear = [](Canvas& c, W3D_Texture*, BitMap&, Canvas&) { W3D_ClearDrawRegion(c.context, 0x445566); };
+  const Step unlocked = [](Canvas& c, W3D_Texture* t, BitMap&, Canvas&) {
+    W3D_UnLockHardware(c.context);
+    c.finish_each = true;
+    c.draw(t, 150, 150, 350, 350, 0, 0, 200, 200, 0.7f, 0.6f);
+  };
+  const Step theirs = [&others](Canvas& c, W3D_Texture*, BitMap&, Canvas& elsewhere) {
+    c.draw(elsewhere.texture(W3D_R5G6B5, 256, 256, others), 300, 20, 500, 220, 0, 0, 200, 200, 0.9f, 0.8f);
+  };
+  const Case cases[] = {
+      {"nothing yet", none, none, true},
+      {"the frame flushed", [](Canvas& c, W3D_Texture*, BitMap&, Canvas&) { W3D_FlushFrame(c.context); }, none, false},
+      {"the area cleared", clear, clear, false},
+      {"its texture freed", [](Canvas& c, W3D_Texture* t, BitMap&, Canvas&) { W3D_FreeTexObj(c.context, t); }, none,
+       false},
+      {"another target",
+       [](Canvas& c, W3D_Texture*, BitMap& other, Canvas&) { W3D_SetDrawRegion(c.context, &other, 0, nullptr); },
+       none, false},
+      {"the context ended",
+       [](Canvas& c, W3D_Texture*, BitMap&, Canvas&) {
+         W3D_DestroyContext(c.context);
+         c.context = nullptr;
+       },
+       none, false},
+      {"a draw made unlocked", unlocked, unlocked, false},
+      {"a draw from another context's texture", theirs, theirs, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Canvas c, reference, elsewhere;
+    BitMap other{640, 480, 32, Pixels(640 * 480, kStart)};
+    W3D_Texture* square = c.texture(W3D_R5G6B5, 256, 256, words);
+    W3D_Texture* reference_square = reference.texture(W3D_R5G6B5, 256, 256, words);
+    c.fill(kStart);
+    reference.fill(kStart);
+    const Pixels before = c.bm.pixels;
+    c.finish_each = false;
+    c.draw(square, 100, 100, 300, 300, 0, 0, 200, 200, 0.99f, 0.5f);
+    W3D_LockHardware(c.context);  // draw() unlocked it: the steps run locked
+    reference.draw(reference_square, 100, 100, 300, 300, 0, 0, 200, 200, 0.99f, 0.5f);
+    k.step(c, square, other, elsewhere);
+    k.reference_step(reference, reference_square, other, elsewhere);
+    ASSERT_NE(reference.bm.pixels, before);
+    const Pixels& want = k.waits ? before : reference.bm.pixels;
+    size_t at = first_difference(want, c.bm.pixels);
+    EXPECT_EQ(at, want.size()) << "right after the step, first difference at (" << at % 640 << ", " << at / 640
+                               << ")";
+    if (c.context) W3D_WaitIdle(c.context);
+    at = first_difference(reference.bm.pixels, c.bm.pixels);
+    EXPECT_EQ(at, c.bm.pixels.size()) << "when finished, first difference at (" << at % 640 << ", " << at / 640
+                                      << ")";
+    EXPECT_EQ(std::count(other.pixels.begin(), other.pixels.end(), kStart), long(other.pixels.size()));
+  }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ struct Canvas {
   std::list<std::vector<uint8_t>> images;  // outlive their textures
   W3D_Vertex vertices[4];
   W3D_Triangles strip;
+  // Whether each draw is finished before draw() returns, or left waiting
+  // with the frame's others for W3D_WaitIdle.
+  bool finish_each = true;
 
   Canvas() {
     int32_t error = 1;
@@ -74,7 +77,10 @@ struct Canvas {
     return t;
   }
 
-  void fill(uint32_t pixel) { std::fill(bm.pixels.begin(), bm.pixels.end(), pixel); }
+  void fill(uint32_t pixel) {
+    W3D_WaitIdle(context);
+    std::fill(bm.pixels.begin(), bm.pixels.end(), pixel);
+  }
   uint32_t& at(int x, int y) { return bm.pixels[size_t(y) * 640 + size_t(x)]; }
 
   // One rectangle, corners in the program's order, one colour and alpha.
@@ -99,7 +105,7 @@ struct Canvas {
     W3D_LockHardware(context);
     const uint32_t result = W3D_DrawTriStrip(context, &strip);
     W3D_UnLockHardware(context);
-    W3D_WaitIdle(context);
+    if (finish_each) W3D_WaitIdle(context);
     return result;
   }
 
