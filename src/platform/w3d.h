@@ -139,12 +139,20 @@ uint32_t W3D_SetScissor(W3D_Context* context, const W3D_Scissor* rect);
 // rect (the whole area when rect is null). Refused (W3D_ILLEGALBITMAP) for
 // an invalid bitmap.
 uint32_t W3D_SetDrawRegion(W3D_Context* context, BitMap* bitmap, int32_t yoffset, const W3D_Scissor* rect);
+// A strip drawn while the context is locked may wait, with the others of
+// its frame, until W3D_FlushFrame or W3D_WaitIdle; it is finished there, or
+// before W3D_ClearDrawRegion, W3D_SetDrawRegion, freeing one of the
+// context's textures, destroying the context, or a strip drawn unlocked.
+// Until then the bitmap need not show it: look at it after W3D_WaitIdle.
 uint32_t W3D_LockHardware(W3D_Context* context);
 void W3D_UnLockHardware(W3D_Context* context);
 // Draws one strip (see the top of this file). W3D_ILLEGALINPUT for a strip
 // that is not four vertices with a texture or has a non-finite position or
-// texel coordinate; the draw area is then unchanged.
+// texel coordinate; the draw area is then unchanged. The vertices and the
+// context's state are taken at the call; the texture's image is read when
+// the strip is finished.
 uint32_t W3D_DrawTriStrip(W3D_Context* context, W3D_Triangles* strip);
+// Both finish every strip that waits.
 uint32_t W3D_FlushFrame(W3D_Context* context);
 uint32_t W3D_WaitIdle(W3D_Context* context);
 
