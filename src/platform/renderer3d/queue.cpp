@@ -42,7 +42,7 @@ bool queue_draw(W3D_Context* c, const RowDraw& d, const TexelRows& rows, const S
                 bool computes) {
   const bool all_columns = !d.contiguous;
   try {
-    if (c->queued.size() == c->queued.capacity()) c->queued.reserve(std::max<size_t>(8, 2 * c->queued.size()));
+    if (c->queued.size() == c->queued.capacity()) c->queued.reserve(std::max<size_t>(16, 2 * c->queued.size()));
     if (all_columns) c->queued_columns.reserve(c->queued_columns.size() + size_t(d.n));
   } catch (const std::bad_alloc&) {
     return false;
@@ -90,8 +90,10 @@ void draw_queued(W3D_Context* c) {
   }
   const Batch batch{&queued, top};
   draw_row_bands(top, bottom - top, parts, draw_batch, &batch);
-  queued.clear();
-  c->queued_columns.clear();
+  // Between frames the queue holds no memory: a frame's few kilobytes are
+  // taken again at its first draw, 20 ms later.
+  std::vector<QueuedDraw>().swap(queued);
+  std::vector<uint32_t>().swap(c->queued_columns);
 }
 
 }  // namespace zorna::w3d

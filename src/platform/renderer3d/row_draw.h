@@ -94,8 +94,7 @@ struct RowDraw {
   size_t stride;
   int px0, py0, n;
   bool blend, uniform, contiguous, reads_texels;
-  bool whole_rows;  // an opaque picture drawn with one shade from its copy, in
-                    // place
+  bool whole_rows;  // an opaque picture drawn with one shade from its copy, in place
 };
 
 // Rows py0 + [first, end) of a draw (a RowBandFn over a RowDraw).
