@@ -135,12 +135,16 @@ void draw_scene(Canvas& c, const Scene& s) {
   W3D_SetState(c.context, W3D_BLENDING, W3D_ENABLE);
 }
 
-Pixels frame_on(int threads, int band) {
+// The scene's frame, its draws finished one by one or left waiting in the
+// locked context and finished together by one flush.
+Pixels frame_on(int threads, int band, bool together = false) {
   Sharing sharing({threads, 1, band});
   Canvas c;
   const Scene s(c);
   fill_start(c);
+  c.finish_each = !together;
   draw_scene(c, s);
+  W3D_FlushFrame(c.context);
   return c.bm.pixels;
 }
 
@@ -152,13 +156,16 @@ size_t first_difference(const Pixels& a, const Pixels& b) {
 
 TEST(DrawThreads, FramesAreTheSameOnAnyNumberOfThreads) {
   const Pixels one = frame_on(1, 0);
-  for (int threads : {2, 3, 4})
-    for (int band : {1, 5, 0}) {
-      const Pixels shared = frame_on(threads, band);
-      const size_t at = first_difference(one, shared);
-      EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band << ": first difference at (" << at % 640
-                                << ", " << at / 640 << ")";
-    }
+  for (bool together : {false, true})
+    for (int threads : {1, 2, 3, 4})
+      for (int band : {1, 5, 0}) {
+        if (!together && threads == 1) continue;
+        const Pixels shared = frame_on(threads, band, together);
+        const size_t at = first_difference(one, shared);
+        EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band
+                                  << (together ? ", drawn together" : ", one by one") << ": first difference at ("
+                                  << at % 640 << ", " << at / 640 << ")";
+      }
 }
 
 // Two threads drawing at once, each into a context of its own: one shares
@@ -181,30 +188,6 @@ TEST(DrawThreads, TwoContextsDrawingAtOnceKeepTheirFrames) {
   draw_many(a, sa, frames[0]);
   other.join();
   for (const auto& f : frames) EXPECT_EQ(first_difference(one, f), one.size());
-}
-
-// The scene's draws left waiting in the locked context and finished by one
-// flush: the frame of the same draws finished one by one.
-Pixels queued_frame_on(int threads, int band) {
-  Sharing sharing({threads, 1, band});
-  Canvas c;
-  const Scene s(c);
-  fill_start(c);
-  c.finish_each = false;
-  draw_scene(c, s);
-  W3D_FlushFrame(c.context);
-  return c.bm.pixels;
-}
-
-TEST(DrawQueue, AFrameDrawnTogetherIsTheFrameOfItsDrawsOneByOne) {
-  const Pixels one = frame_on(1, 0);
-  for (int threads : {1, 2, 3, 4})
-    for (int band : {1, 5, 0}) {
-      const Pixels together = queued_frame_on(threads, band);
-      const size_t at = first_difference(one, together);
-      EXPECT_EQ(at, one.size()) << threads << " threads, bands of " << band << ": first difference at (" << at % 640
-                                << ", " << at / 640 << ")";
-    }
 }
 
 // A blended square waits in the locked context; then one step. Whatever
