@@ -208,10 +208,12 @@ TEST(DrawQueue, WhatTouchesTheTargetOrATextureDrawsTheWaitingDrawsFirst) {
   };
   const Step none = [](Canvas&, W3D_Texture*, BitMap&, Canvas&) {};
   const Step clear = [](Canvas& c, W3D_Texture*, BitMap&, Canvas&) { W3D_ClearDrawRegion(c.context, 0x445566); };
+  // Stretched, and within one band: drawn on the calling thread through
+  // the gathered row, which the queue's shared draw has just made room in.
   const Step unlocked = [](Canvas& c, W3D_Texture* t, BitMap&, Canvas&) {
     W3D_UnLockHardware(c.context);
-    c.finish_each = true;
-    c.draw(t, 150, 150, 350, 350, 0, 0, 200, 200, 0.7f, 0.6f);
+    c.lock = false;
+    c.draw(t, 150, 150, 190, 160, 0, 0, 80, 20, 0.7f, 0.6f);
   };
   const Step theirs = [&others](Canvas& c, W3D_Texture*, BitMap&, Canvas& elsewhere) {
     c.draw(elsewhere.texture(W3D_R5G6B5, 256, 256, others), 300, 20, 500, 220, 0, 0, 200, 200, 0.9f, 0.8f);

@@ -143,7 +143,8 @@ uint32_t W3D_SetDrawRegion(W3D_Context* context, BitMap* bitmap, int32_t yoffset
 // its frame, until W3D_FlushFrame or W3D_WaitIdle; it is finished there, or
 // before W3D_ClearDrawRegion, W3D_SetDrawRegion, freeing one of the
 // context's textures, destroying the context, or a strip drawn unlocked.
-// Until then the bitmap need not show it: look at it after W3D_WaitIdle.
+// Until then the bitmap need not show it: look at it, or free it, after
+// W3D_WaitIdle.
 uint32_t W3D_LockHardware(W3D_Context* context);
 void W3D_UnLockHardware(W3D_Context* context);
 // Draws one strip (see the top of this file). W3D_ILLEGALINPUT for a strip

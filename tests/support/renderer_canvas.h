@@ -39,8 +39,10 @@ struct Canvas {
   std::list<std::vector<uint8_t>> images;  // outlive their textures
   W3D_Vertex vertices[4];
   W3D_Triangles strip;
-  // Whether each draw is finished before draw() returns, or left waiting
-  // with the frame's others for W3D_WaitIdle.
+  // Whether each draw is made with the context locked, and finished before
+  // draw() returns, or left waiting with the frame's others for
+  // W3D_WaitIdle.
+  bool lock = true;
   bool finish_each = true;
 
   Canvas() {
@@ -102,9 +104,9 @@ struct Canvas {
     strip.vertexcount = 4;
     strip.v = vertices;
     strip.tex = t;
-    W3D_LockHardware(context);
+    if (lock) W3D_LockHardware(context);
     const uint32_t result = W3D_DrawTriStrip(context, &strip);
-    W3D_UnLockHardware(context);
+    if (lock) W3D_UnLockHardware(context);
     if (finish_each) W3D_WaitIdle(context);
     return result;
   }

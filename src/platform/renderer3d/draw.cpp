@@ -272,9 +272,9 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   int parts = computes ? w3d::row_parts(count, n) : 1;
   if (parts > 1) {
     d.scratch_stride = w3d::fit_slots(c, n, parts);
-    d.scratch = c->gathered.data();
     if (d.scratch_stride == 0) parts = 1;
   }
+  d.scratch = c->gathered.data();  // where the queue's draws or the slots left it
   w3d::draw_row_bands(top, count, parts, w3d::draw_rows, &d);
   return W3D_SUCCESS;
 }
