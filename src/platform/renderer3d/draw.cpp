@@ -170,16 +170,21 @@ void draw_rows(const void* draw, int first, int end, int slot) {
   }
 }
 
-size_t fit_slots(W3D_Context* c, int n, int parts) {
-  const size_t stride = (size_t(n) + 15) & ~size_t(15);
-  const size_t need = stride * size_t(parts - 1) + size_t(n);
-  if (c->gathered.size() >= need) return stride;
-  try {
-    c->gathered.resize(need);
-  } catch (const std::bad_alloc&) {
-    return 0;
+int share_rows(W3D_Context* c, bool computes, int rows, int width, size_t* stride) {
+  *stride = 0;
+  const int parts = computes ? row_parts(rows, width) : 1;
+  if (parts <= 1) return 1;
+  const size_t slot = (size_t(width) + 15) & ~size_t(15);
+  const size_t need = slot * size_t(parts - 1) + size_t(width);
+  if (c->gathered.size() < need) {
+    try {
+      c->gathered.resize(need);
+    } catch (const std::bad_alloc&) {
+      return 1;
+    }
   }
-  return stride;
+  *stride = slot;
+  return parts;
 }
 
 }  // namespace w3d
@@ -269,11 +274,7 @@ uint32_t W3D_DrawTriStrip(W3D_Context* c, W3D_Triangles* strip) {
   // a texture of its own: freeing a texture draws its owner's queue).
   if (c->locked && tex.owner == c && w3d::queue_draw(c, d, rows, op, top, count, computes)) return W3D_SUCCESS;
   w3d::draw_queued(c);
-  int parts = computes ? w3d::row_parts(count, n) : 1;
-  if (parts > 1) {
-    d.scratch_stride = w3d::fit_slots(c, n, parts);
-    if (d.scratch_stride == 0) parts = 1;
-  }
+  const int parts = w3d::share_rows(c, computes, count, n, &d.scratch_stride);
   d.scratch = c->gathered.data();  // where the queue's draws or the slots left it
   w3d::draw_row_bands(top, count, parts, w3d::draw_rows, &d);
   return W3D_SUCCESS;

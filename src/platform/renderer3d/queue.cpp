@@ -72,12 +72,8 @@ void draw_queued(W3D_Context* c) {
     computes = computes || q.computes;
   }
   // Shared where one of the draws would be on its own.
-  int parts = computes ? row_parts(bottom - top, widest) : 1;
   size_t stride = 0;
-  if (parts > 1) {
-    stride = fit_slots(c, widest, parts);
-    if (stride == 0) parts = 1;
-  }
+  const int parts = share_rows(c, computes, bottom - top, widest, &stride);
   // The pointers of each draw to its own copies, fixed now that the queue
   // no longer moves.
   for (QueuedDraw& q : queued) {

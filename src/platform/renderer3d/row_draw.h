@@ -100,10 +100,11 @@ struct RowDraw {
 // Rows py0 + [first, end) of a draw (a RowBandFn over a RowDraw).
 void draw_rows(const void* draw, int first, int end, int slot);
 
-// Room in the context's gathered scratch for `parts` slots of n texels
-// each, a cache line apart; the distance between slots, or 0 where the
-// memory cannot be had.
-size_t fit_slots(W3D_Context* c, int n, int parts);
+// How many threads share a draw of rows x width pixels (1 where it does
+// not compute enough to pay for it, or the room below cannot be had), with
+// room made in the context's gathered scratch for a slot of `width` texels
+// each, a cache line apart; *stride is the distance between slots.
+int share_rows(W3D_Context* c, bool computes, int rows, int width, size_t* stride);
 
 // A draw waiting in its context's queue, with its own copy of what the
 // caller's RowDraw points to. Where the texel columns are consecutive the
